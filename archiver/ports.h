@@ -1,0 +1,119 @@
+// The few things of the window that the listing and the commands touch.
+//
+// The Qt window implements each of them; tests hand in fakes, so the
+// commands and the parser run without a display.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/shared_variables.h"
+
+namespace kobiki {
+
+// One row of List1: the fixed-width text the user sees, and what it stands for.
+struct ListRow {
+  std::string text;                       // the 59-column row (UTF-8)
+  std::optional<std::string> entryPath;   // listed path of the entry, when the listing gave one
+  bool isTotals = false;                  // the listing's totals row names no entry
+};
+
+class ListBox {
+ public:
+  virtual ~ListBox() = default;
+  virtual int RowCount() const = 0;
+  virtual const ListRow& Row(int index) const = 0;
+  virtual bool IsSelected(int index) const = 0;
+  virtual void AddRow(ListRow row) = 0;
+  virtual void RemoveRow(int index) = 0;
+};
+
+// Settings persist on the one dialog from use to use; commands set the
+// ones they need and inherit the rest.
+class CommonDialog {
+ public:
+  static constexpr int kCancelled = 32755;
+  static constexpr int kFlagOverwritePrompt = 2;
+  static constexpr int kFlagHideReadOnly = 4;
+
+  virtual ~CommonDialog() = default;
+
+  std::string Filter;        // "description|pattern|description|pattern|"
+  int FilterIndex = 0;       // 1 = first pair
+  std::string FileName;      // proposal before, the chosen full path after
+  std::string InitDir;       // empty = the dialog's own default
+  std::string DefaultExt;    // added to a name typed without one
+  std::string DialogTitle;
+  int Flags = 0;
+  bool CancelError = false;  // report cancel as kCancelled
+
+  // Modal. Returns 0 on confirmation (FileName then holds the full path),
+  // kCancelled on cancel when CancelError is set, another code otherwise.
+  virtual int ShowOpen() = 0;
+  virtual int ShowSave() = 0;
+};
+
+class MousePointer {
+ public:
+  static constexpr int kDefault = 0;
+  static constexpr int kHourglass = 11;
+  virtual ~MousePointer() = default;
+  virtual void Set(int pointer) = 0;
+};
+
+class MessageBox {
+ public:
+  virtual ~MessageBox() = default;
+  // Modal box with the program's title as caption and an OK button.
+  // `detail` (the engine's sentence) may be empty.
+  virtual void Show(const std::string& text, const std::string& detail) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // Starts `program` (the editor prefix without its trailing blank, such as
+  // "NOTEPAD.EXE") on one file without waiting. On failure returns false
+  // and puts the reason into *error.
+  virtual bool Start(const std::string& program, const std::string& filePath,
+                     std::string* error) = 0;
+};
+
+class CurrentFolder {
+ public:
+  virtual ~CurrentFolder() = default;
+  virtual bool ChangeTo(const std::string& folder) = 0;
+};
+
+// The engine's entry points, behind an interface so tests can fake them.
+class Archiver {
+ public:
+  virtual ~Archiver() = default;
+  virtual int32_t Unlha(uintptr_t window, const std::string& commandLine,
+                        char* output, int32_t size) = 0;
+  virtual int32_t OutputSize() = 0;
+  virtual int32_t SetCursorMode(int32_t mode) = 0;
+};
+
+// Everything a command works on, bundled.
+struct Window {
+  SharedVariables& vars;
+  ListBox& List1;
+  CommonDialog& CMDialog1;
+  MousePointer& Screen;
+  MessageBox& Messages;
+  Clipboard& ClipboardText;
+  ProgramStarter& Programs;
+  CurrentFolder& Folder;
+  Archiver& Engine;
+  uintptr_t handle = 0;
+};
+
+}  // namespace kobiki
