@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shared_variables.h"
 
@@ -27,6 +29,16 @@ class ListBox {
   virtual bool IsSelected(int index) const = 0;
   virtual void AddRow(ListRow row) = 0;
   virtual void RemoveRow(int index) = 0;
+
+  // Many rows at once, for listings of 100,000 entries; a widget can then
+  // announce them in one go. Same effect as AddRow for each, in order.
+  virtual void AddRows(std::vector<ListRow> rows) {
+    for (ListRow& row : rows) AddRow(std::move(row));
+  }
+  // Every row removed; same effect as RemoveRow from the last row to the first.
+  virtual void Clear() {
+    for (int i = RowCount() - 1; i >= 0; --i) RemoveRow(i);
+  }
 };
 
 // Settings persist on the one dialog from use to use; commands set the

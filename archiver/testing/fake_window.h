@@ -153,6 +153,7 @@ class FakeArchiver : public Archiver {
   struct Answer {
     int32_t result = 0;
     std::string output;
+    int32_t wholeSize = 0;  // what OutputSize reports when the output was cut; 0 = output's size
   };
   explicit FakeArchiver(EventLog& log) : log_(log) {}
   std::function<Answer(const std::string& commandLine)> respond = [](const std::string&) {
@@ -167,7 +168,8 @@ class FakeArchiver : public Archiver {
     sizes.push_back(size);
     log_.push_back("unlha " + commandLine);
     Answer answer = respond(commandLine);
-    needed_ = static_cast<int32_t>(answer.output.size()) + 1;
+    needed_ = answer.wholeSize > 0 ? answer.wholeSize
+                                   : static_cast<int32_t>(answer.output.size()) + 1;
     if (size > 0 && output) {
       const std::size_t n = std::min<std::size_t>(answer.output.size(), size - 1);
       std::memcpy(output, answer.output.data(), n);

@@ -1,0 +1,51 @@
+#include "archiver/list_archive.h"
+
+#include "archiver/failure_message.h"
+#include "archiver/parse_listing.h"
+#include "archiver/run_archiver.h"
+#include "lha/unlha.h"
+#include "text/archiver_quoting.h"
+
+namespace kobiki {
+namespace {
+
+constexpr int32_t kBufferSize = 20000;
+
+// The hourglass from construction until the end of the scope, however it ends.
+class Hourglass {
+ public:
+  explicit Hourglass(MousePointer& screen) : screen_(screen) { screen_.Set(MousePointer::kHourglass); }
+  ~Hourglass() { screen_.Set(MousePointer::kDefault); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
+ private:
+  MousePointer& screen_;
+};
+
+int32_t RunListing(Window& window) {
+  const std::string commandLine = "l " + QuoteArchiverWord(window.vars.ArchivePath);
+  int32_t result = RunArchiver(window, commandLine);
+  if (result == kUnlhaDidNotFit) {
+    window.vars.BufferSize = window.Engine.OutputSize();
+    result = RunArchiver(window, commandLine);
+  }
+  return result;
+}
+
+}  // namespace
+
+void ListArchive(Window& window) {
+  window.List1.Clear();
+  window.vars.BufferSize = kBufferSize;
+  int32_t result;
+  {
+    Hourglass hourglass(window.Screen);
+    result = RunListing(window);
+    window.ClipboardText.SetText(window.vars.OutputBuffer);
+    ParseListing(window);
+  }
+  if (result != kUnlhaOk) ShowArchiverFailure(window);
+}
+
+}  // namespace kobiki
