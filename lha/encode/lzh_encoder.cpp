@@ -1,0 +1,186 @@
+#include "lha/encode/lzh_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lha/encode/bit_writer.h"
+#include "lha/encode/block_writer.h"
+#include "lha/encode/match_finder.h"
+
+namespace lha {
+namespace {
+
+// Input is gathered in chunks this big before the window slides, so the
+// cost of sliding is paid rarely.
+constexpr std::size_t kInputChunk = std::size_t{1} << 20;
+// Slack after the data, so match comparison may read whole words.
+constexpr std::size_t kReadSlack = 8;
+// Blocks of this many codes keep the trees' cost small while still
+// following changes in the data.
+constexpr std::size_t kBlockCodes = 16384;
+// A three-byte match this far back costs more bits than three literals.
+constexpr std::uint32_t kTooFarForThree = 4096;
+// Once the pending match is this long, don't look for a longer one at the
+// next byte.
+constexpr int kMaxLazy = 128;
+constexpr SearchEffort kEffort{/*maxChain=*/256, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
+
+}  // namespace
+
+class LzhEncoder::Impl {
+ public:
+  Impl(PackMethod method, PackedSink& sink)
+      : sink_(sink),
+        window_(std::uint32_t{1} << DictionaryBits(method)),
+        positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
+        finder_(window_),
+        buffer_(window_ + kInputChunk + kReadSlack, 0),
+        bits_(packed_) {
+    tokens_.reserve(kBlockCodes);
+  }
+
+  void Write(const std::uint8_t* data, std::size_t size) {
+    const std::size_t capacity = buffer_.size() - kReadSlack;
+    while (size > 0) {
+      if (filled_ == capacity) {
+        Compress(/*final=*/false);
+        Slide();
+      }
+      const std::size_t take = std::min(size, capacity - filled_);
+      std::memcpy(buffer_.data() + filled_, data, take);
+      filled_ += take;
+      data += take;
+      size -= take;
+    }
+  }
+
+  void Finish() {
+    Compress(/*final=*/true);
+    if (literalPending_) EmitLiteral(At(pos_)[-1]);
+    literalPending_ = false;
+    if (!tokens_.empty()) FlushBlock();
+    bits_.FlushToByte();
+    HandOnPacked();
+  }
+
+  std::uint64_t packedSize() const { return packedTotal_ + packed_.size(); }
+
+ private:
+  const std::uint8_t* At(std::uint32_t pos) const { return buffer_.data() + (pos - base_); }
+  std::uint32_t End() const { return base_ + static_cast<std::uint32_t>(filled_); }
+
+  // Keeps one window of history before the cursor, drops the rest.
+  void Slide() {
+    const std::uint32_t keepFrom = pos_ - std::min(pos_ - base_, window_);
+    const std::size_t drop = keepFrom - base_;
+    std::memmove(buffer_.data(), buffer_.data() + drop, filled_ - drop);
+    filled_ -= drop;
+    base_ = keepFrom;
+  }
+
+  // Lazy matching: a match found at one position is emitted only if the
+  // next position does not start a longer one.
+  void Compress(bool final) {
+    const std::uint32_t end = End();
+    while (pos_ < end) {
+      const std::uint32_t avail = end - pos_;
+      if (!final && avail <= kMaxMatch) break;  // keep a full match of lookahead
+      const std::uint8_t* cur = At(pos_);
+      const int maxLength = static_cast<int>(std::min<std::uint32_t>(kMaxMatch, avail));
+      Match found;
+      if (avail >= kMinMatch) {
+        const std::uint32_t chain = finder_.Insert(pos_, cur);
+        if (pendingLength_ < kMaxLazy && chain != 0) {
+          found = finder_.Longest(cur, pos_, chain, maxLength, std::max(pendingLength_, kMinMatch - 1), kEffort);
+          if (found.length == kMinMatch && found.distance > kTooFarForThree) found = {};
+        }
+      }
+      if (pendingLength_ >= kMinMatch && found.length <= pendingLength_) {
+        EmitMatch(pendingLength_, pendingDistance_);
+        const std::uint32_t matchEnd = pos_ - 1 + pendingLength_;
+        for (std::uint32_t q = pos_ + 1; q < matchEnd; ++q) {
+          if (end - q >= kMinMatch) finder_.Insert(q, At(q));
+        }
+        pos_ = matchEnd;
+        pendingLength_ = 0;
+        literalPending_ = false;
+        continue;
+      }
+      if (literalPending_) EmitLiteral(cur[-1]);
+      literalPending_ = true;
+      pendingLength_ = found.length;
+      pendingDistance_ = found.distance;
+      ++pos_;
+    }
+  }
+
+  void EmitLiteral(std::uint8_t byte) { Push({byte, 0}); }
+
+  void EmitMatch(int length, std::uint32_t distance) {
+    Push({static_cast<std::uint16_t>(length + 256 - kMinMatch), static_cast<std::uint16_t>(distance - 1)});
+  }
+
+  void Push(Token token) {
+    tokens_.push_back(token);
+    if (tokens_.size() == kBlockCodes) FlushBlock();
+  }
+
+  void FlushBlock() {
+    WriteBlock(tokens_, positions_, bits_);
+    tokens_.clear();
+    HandOnPacked();
+  }
+
+  void HandOnPacked() {
+    if (packed_.empty()) return;
+    sink_.Write(packed_.data(), packed_.size());
+    packedTotal_ += packed_.size();
+    packed_.clear();
+  }
+
+  PackedSink& sink_;
+  const std::uint32_t window_;
+  const PositionCoding positions_;
+  MatchFinder finder_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t filled_ = 0;
+  std::uint32_t base_ = 0;  // stream position of buffer_[0]
+  std::uint32_t pos_ = 0;   // next position to encode
+
+  int pendingLength_ = 0;  // match found at pos_ - 1, waiting for the lazy check
+  std::uint32_t pendingDistance_ = 0;
+  bool literalPending_ = false;  // byte at pos_ - 1 not yet emitted
+
+  std::vector<Token> tokens_;
+  std::vector<std::uint8_t> packed_;
+  BitWriter bits_;
+  std::uint64_t packedTotal_ = 0;
+};
+
+LzhEncoder::LzhEncoder(PackMethod method, PackedSink& sink) : impl_(std::make_unique<Impl>(method, sink)) {}
+LzhEncoder::~LzhEncoder() = default;
+void LzhEncoder::Write(const std::uint8_t* data, std::size_t size) { impl_->Write(data, size); }
+void LzhEncoder::Finish() { impl_->Finish(); }
+std::uint64_t LzhEncoder::packedSize() const { return impl_->packedSize(); }
+
+namespace {
+class VectorSink : public PackedSink {
+ public:
+  explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
+  void Write(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+}  // namespace
+
+std::vector<std::uint8_t> PackBuffer(PackMethod method, std::span<const std::uint8_t> plain) {
+  std::vector<std::uint8_t> out;
+  VectorSink sink(out);
+  LzhEncoder encoder(method, sink);
+  encoder.Write(plain.data(), plain.size());
+  encoder.Finish();
+  return out;
+}
+
+}  // namespace lha

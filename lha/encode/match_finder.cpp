@@ -1,0 +1,72 @@
+#include "lha/encode/match_finder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace lha {
+namespace {
+
+std::uint32_t Hash3(const std::uint8_t* p) {
+  const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  return (v * 2654435761u) >> (32 - 16);
+}
+
+std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Bytes a and b have in common, up to `limit`; reads up to 7 bytes past it.
+int CommonLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+  int n = 0;
+  while (n < limit) {
+    const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
+    if (diff != 0) {
+      n += std::countr_zero(diff) / 8;  // little-endian: the first differing byte
+      return n < limit ? n : limit;
+    }
+    n += 8;
+  }
+  return limit;
+}
+
+}  // namespace
+
+MatchFinder::MatchFinder(std::uint32_t window)
+    : window_(window), prevMask_(2 * window - 1), head_(std::size_t{1} << kHashBits, 0), prev_(2 * window, 0) {}
+
+std::uint32_t MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
+  std::uint32_t& slot = head_[Hash3(cur)];
+  const std::uint32_t chain = slot;
+  prev_[pos & prevMask_] = chain;
+  slot = pos + 1;
+  return chain;
+}
+
+Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t chain, int maxLength, int beat,
+                           const SearchEffort& effort) const {
+  Match best;
+  int bestLength = beat;
+  int budget = beat >= effort.goodLength ? effort.maxChain / 4 : effort.maxChain;
+  // The prev table holds two windows, so links of in-window candidates are
+  // never overwritten; an out-of-window candidate ends the walk.
+  while (chain != 0 && budget-- > 0 && bestLength < maxLength) {
+    const std::uint32_t candidate = chain - 1;
+    const std::uint32_t distance = pos - candidate;
+    if (distance > window_ || distance == 0) break;
+    const std::uint8_t* match = cur - distance;
+    if (match[bestLength] == cur[bestLength] && match[0] == cur[0] && match[1] == cur[1]) {
+      const int length = CommonLength(cur, match, maxLength);
+      if (length > bestLength) {
+        bestLength = length;
+        best = {length, distance};
+        if (length >= effort.niceLength) break;
+      }
+    }
+    chain = prev_[candidate & prevMask_];
+  }
+  return best;
+}
+
+}  // namespace lha

@@ -1,0 +1,162 @@
+#include "lha/encode/lzh_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lha/crc16.h"
+#include "lha/write/level2_header.h"
+
+namespace lha {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Text(std::size_t size) {
+  static const char* words[] = {"the ", "archive ", "header ", "of ", "LHA ", "window ", "and ", "Huffman ",
+                                "block\n", "code ", "match ", "lazy ", "0123 ", "tree ", "level ", "-lh5- "};
+  std::mt19937 rng(7);
+  Bytes out;
+  while (out.size() < size) {
+    const char* w = words[rng() % 16];
+    out.insert(out.end(), w, w + std::char_traits<char>::length(w));
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes Random(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+  return out;
+}
+
+// Text, noise and runs in turn, so blocks see changing statistics.
+Bytes Mixed(std::size_t size) {
+  Bytes out;
+  for (unsigned part = 0; out.size() < size; ++part) {
+    Bytes piece = part % 3 == 0 ? Text(40000 + part * 997) : part % 3 == 1 ? Random(30000, part) : Bytes(5000, 0xAA);
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes EachByteOnce() {
+  Bytes out(256);
+  for (int i = 0; i < 256; ++i) out[i] = static_cast<std::uint8_t>(i);
+  return out;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "kobiki-encode-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A one-entry archive around the packed stream, as the writer would make.
+void WriteArchive(const fs::path& file, PackMethod method, const Bytes& packed, const Bytes& plain) {
+  NewHeader h;
+  h.methodId = PackMethodId(method);
+  h.packedSize = static_cast<std::uint32_t>(packed.size());
+  h.originalSize = static_cast<std::uint32_t>(plain.size());
+  h.crc = Crc16(0, plain.data(), plain.size());
+  h.unixMode = 0100644;
+  h.name = "data.bin";
+  const auto header = BuildLevel2Header(h);
+  ASSERT_TRUE(header);
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(header->data()), static_cast<std::streamsize>(header->size()));
+  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  out.put('\0');
+}
+
+// lhasa as an outside decoder: extracts the entry into a fresh folder.
+Bytes UnpackWithLhasa(const fs::path& archive) {
+  const fs::path out = archive.parent_path() / "out";
+  fs::remove_all(out);
+  fs::create_directory(out);
+  const std::string command = "cd '" + out.string() + "' && lha xqf '" + archive.string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(out / "data.bin", std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Case {
+  const char* name;
+  Bytes plain;
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"one byte", Bytes{'x'}},
+      {"two bytes", Bytes{'x', 'y'}},
+      {"each byte value once", EachByteOnce()},
+      {"one long run", Bytes(200000, 'z')},
+      {"text", Text(300000)},
+      {"random", Random(70000, 1)},
+      // Past the encoder's input chunk, so the window slides.
+      {"mixed", Mixed(2600000)},
+  };
+}
+
+TEST(LzhEncoderTest, LhasaUnpacksWhatEachMethodPacks) {
+  TempDir dir;
+  for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh6, PackMethod::kLh7}) {
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(std::string(PackMethodId(method)) + " " + c.name);
+      const Bytes packed = PackBuffer(method, c.plain);
+      const fs::path archive = dir.path() / "a.lzh";
+      WriteArchive(archive, method, packed, c.plain);
+      EXPECT_TRUE(UnpackWithLhasa(archive) == c.plain);
+    }
+  }
+}
+
+TEST(LzhEncoderTest, CompressesRedundantData) {
+  const Bytes text = Text(300000);
+  EXPECT_LT(PackBuffer(PackMethod::kLh5, text).size(), text.size() / 3);
+  EXPECT_LT(PackBuffer(PackMethod::kLh7, Bytes(1 << 20, 0)).size(), 8000u);
+}
+
+TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplit) {
+  const Bytes plain = Mixed(1500000);
+  const Bytes whole = PackBuffer(PackMethod::kLh7, plain);
+  Bytes pieces;
+  struct Collect : PackedSink {
+    Bytes* out;
+    void Write(const std::uint8_t* d, std::size_t n) override { out->insert(out->end(), d, d + n); }
+  } sink;
+  sink.out = &pieces;
+  LzhEncoder encoder(PackMethod::kLh7, sink);
+  std::mt19937 rng(3);
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::size_t n = std::min<std::size_t>(plain.size() - at, rng() % 100000);
+    encoder.Write(plain.data() + at, n);
+    at += n;
+  }
+  encoder.Finish();
+  EXPECT_EQ(encoder.packedSize(), pieces.size());
+  EXPECT_TRUE(pieces == whole);
+}
+
+TEST(LzhEncoderTest, EmptyInputPacksToNothing) { EXPECT_TRUE(PackBuffer(PackMethod::kLh5, {}).empty()); }
+
+}  // namespace
+}  // namespace lha
