@@ -1,0 +1,187 @@
+#include "commands/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace kobiki {
+namespace {
+
+constexpr char kDefaultPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+// The argument vector execv wants, pointing into `argv`.
+std::vector<char*> ExecArguments(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+// In a forked child only: tells the parent through `reportFd` why exec
+// failed, then ends the child. Uses nothing but async-signal-safe calls.
+[[noreturn]] void ReportAndExit(int reportFd, int code) {
+  const int error = errno;
+  [[maybe_unused]] ssize_t ignored = ::write(reportFd, &error, sizeof error);
+  ::_exit(code);
+}
+
+void WaitFor(pid_t pid, int* status) {
+  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// The errno a child reported through the pipe, or 0 when exec went well
+// (the pipe closed on exec without a word).
+int ReadReportedError(int reportFd) {
+  int error = 0;
+  ssize_t n;
+  while ((n = ::read(reportFd, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+bool MakePipe(int fds[2], std::string* error) {
+  if (::pipe2(fds, O_CLOEXEC) == 0) return true;
+  *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+  return false;
+}
+
+// Reads `fd` to its end, or until `timeoutSeconds` have passed (false).
+bool ReadAll(int fd, int timeoutSeconds, std::string* text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  char chunk[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    text->append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::string FindProgram(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return IsExecutableFile(program) ? program : "";
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path && *path ? path : kDefaultPath);
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return {};
+}
+
+bool StartDetached(const std::vector<std::string>& argv, std::string* error) {
+  const std::string path = FindProgram(argv.at(0));
+  if (path.empty()) {
+    *error = argv[0] + ": no such program";
+    return false;
+  }
+  std::vector<char*> args = ExecArguments(argv);
+  int report[2];
+  if (!MakePipe(report, error)) return false;
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The middle child ends at once, so the program is adopted by init
+    // and never becomes a zombie of ours.
+    ::close(report[0]);
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild < 0) ReportAndExit(report[1], 1);
+    if (grandchild > 0) ::_exit(0);
+    ::execv(path.c_str(), args.data());
+    ReportAndExit(report[1], 127);
+  }
+  ::close(report[1]);
+  if (child < 0) {
+    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    ::close(report[0]);
+    return false;
+  }
+  int status = 0;
+  WaitFor(child, &status);
+  const int reported = ReadReportedError(report[0]);
+  ::close(report[0]);
+  if (reported == 0) return true;
+  *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
+  return false;
+}
+
+bool RunForOutput(const std::vector<std::string>& argv, int timeoutSeconds, std::string* output,
+                  std::string* error) {
+  const std::string path = FindProgram(argv.at(0));
+  if (path.empty()) {
+    *error = argv[0] + ": no such program";
+    return false;
+  }
+  std::vector<char*> args = ExecArguments(argv);
+  int out[2], report[2];
+  if (!MakePipe(out, error)) return false;
+  if (!MakePipe(report, error)) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return false;
+  }
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::execv(path.c_str(), args.data());
+    ReportAndExit(report[1], 127);
+  }
+  ::close(out[1]);
+  ::close(report[1]);
+  if (child < 0) {
+    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    ::close(out[0]);
+    ::close(report[0]);
+    return false;
+  }
+  const bool finished = ReadAll(out[0], timeoutSeconds, output);
+  if (!finished) ::kill(child, SIGKILL);
+  ::close(out[0]);
+  int status = 0;
+  WaitFor(child, &status);
+  const int reported = ReadReportedError(report[0]);
+  ::close(report[0]);
+
+  if (reported != 0) {
+    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
+  } else if (!finished) {
+    *error = argv[0] + " did not answer within " + std::to_string(timeoutSeconds) + " seconds";
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *error = argv[0] + " failed";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kobiki

@@ -1,0 +1,28 @@
+// Which archive entry a row of List1 stands for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "archiver/ports.h"
+
+namespace kobiki {
+
+// The entry a command acts on for `row`: the listed path the parser kept
+// with it, which is exactly where extraction puts the file and which
+// selects only the entries that have it. A row without one (text that was
+// not an entry line) falls back to its first 12 characters, trimmed of
+// blanks. The totals row names no entry.
+std::optional<std::string> EntryOfRow(const ListRow& row);
+
+// The first `count` characters of UTF-8 `text` (all of it when shorter).
+std::string_view FirstCharacters(std::string_view text, int count);
+
+// The last `count` characters of UTF-8 `text` (all of it when shorter).
+std::string_view LastCharacters(std::string_view text, int count);
+
+// `text` without leading and trailing blanks; inner blanks stay.
+std::string TrimBlanks(std::string_view text);
+
+}  // namespace kobiki

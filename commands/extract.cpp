@@ -1,0 +1,64 @@
+#include "commands/extract.h"
+
+#include <string>
+
+#include "commands/command_lines.h"
+#include "commands/entry_of_row.h"
+#include "commands/output_buffer.h"
+#include "commands/run_or_report.h"
+
+namespace kobiki {
+namespace {
+
+constexpr char kFilter[] = "全てのﾌｧｲﾙ(*.*)|*.*|";
+constexpr char kTitle[] = "作業ディレクトリ";
+
+// The text of row 0, or empty text for an empty list.
+std::string FirstRowText(const ListBox& list) {
+  return list.RowCount() > 0 ? list.Row(0).text : std::string();
+}
+
+// Settings both commands make; the rest stay as an earlier use left them.
+void SetCommonSettings(CommonDialog& dialog) {
+  dialog.Filter = kFilter;
+  dialog.DialogTitle = kTitle;
+  dialog.Flags = CommonDialog::kFlagHideReadOnly;
+  dialog.CancelError = true;
+}
+
+}  // namespace
+
+void ExtractSelected(Window& window) {
+  CommonDialog& dialog = window.CMDialog1;
+  SetCommonSettings(dialog);
+  dialog.FileName = TrimBlanks(LastCharacters(FirstRowText(window.List1), 6));
+  if (dialog.ShowSave() != 0) return;
+
+  PrepareOutputBuffer(window.vars);
+  window.Screen.Set(MousePointer::kHourglass);
+  const int rowCount = window.List1.RowCount();
+  for (int i = 0; i < rowCount; ++i) {
+    if (!window.List1.IsSelected(i)) continue;
+    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
+    if (!entry) continue;
+    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath,
+                                                    FolderTextOf(dialog.FileName), *entry));
+  }
+  window.Screen.Set(MousePointer::kDefault);
+}
+
+void ExtractAll(Window& window) {
+  CommonDialog& dialog = window.CMDialog1;
+  SetCommonSettings(dialog);
+  // Only a proposal: the commands use the folder of what is confirmed.
+  dialog.FileName = TrimBlanks(FirstCharacters(FirstRowText(window.List1), 12));
+  dialog.InitDir = window.vars.Words[1];
+  if (dialog.ShowSave() != 0) return;
+
+  PrepareOutputBuffer(window.vars);
+  window.Screen.Set(MousePointer::kHourglass);
+  RunOrReport(window, ExtractAllCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName)));
+  window.Screen.Set(MousePointer::kDefault);
+}
+
+}  // namespace kobiki

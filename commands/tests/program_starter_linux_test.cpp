@@ -1,0 +1,159 @@
+#include "commands/program_starter_linux.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "commands/child_process.h"
+#include "commands/desktop_file.h"
+#include "commands/tests/test_support.h"
+
+namespace kobiki {
+namespace {
+
+using testing::TemporaryDirectory;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+void WriteScript(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  ::chmod(path.c_str(), 0755);
+}
+
+// Waits for a file written by a program that was not waited for.
+std::string WaitForFile(const std::string& path) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// A PATH holding only fake xdg-mime, gio and x-terminal-emulator, each
+// recording its arguments one per line.
+class ProgramStarterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(temp / "data/applications");
+    std::ofstream(temp / "data/applications/fake-editor.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Fake\nExec=true %f\n";
+    const std::string out = temp.path().string() + "/${0##*/}";
+    const std::string record = "printf '%s\\n' \"$@\" > \"" + out + ".tmp\" && /bin/mv \"" + out +
+                               ".tmp\" \"" + out + ".args\"\n";
+    WriteScript(bin + "/gio", record);
+    WriteScript(bin + "/x-terminal-emulator", record);
+    SetDefaultApplication("fake-editor.desktop");
+  }
+  void SetDefaultApplication(const std::string& id) {
+    WriteScript(bin + "/xdg-mime",
+                "[ \"$*\" = 'query default text/plain' ] || exit 1\necho '" + id + "'\n");
+  }
+  std::string Recorded(const std::string& program) { return WaitForFile(temp / (program + ".args")); }
+
+  TemporaryDirectory temp;
+  std::string bin = temp / "bin";
+  ScopedEnvironment path{"PATH", bin};
+  ScopedEnvironment dataHome{"XDG_DATA_HOME", temp / "data"};
+  ScopedEnvironment dataDirs{"XDG_DATA_DIRS", temp / "none"};
+  LinuxProgramStarter starter;
+};
+
+TEST_F(ProgramStarterTest, NotepadIsTheDesktopsPlainTextApplicationThroughGio) {
+  std::string error;
+  ASSERT_TRUE(starter.Start("NOTEPAD.EXE", "/tmp/x/a b.EXE", &error)) << error;
+  EXPECT_EQ(Recorded("gio"),
+            "launch\n" + (temp / "data/applications/fake-editor.desktop") + "\n/tmp/x/a b.EXE\n");
+}
+
+TEST_F(ProgramStarterTest, TheOutsideEditorIsSensibleEditorInATerminal) {
+  std::string error;
+  ASSERT_TRUE(starter.Start("A:\\HE\\Hidemaru.exe", "/tmp/x/README.TXT", &error)) << error;
+  EXPECT_EQ(Recorded("x-terminal-emulator"), "-e\nsensible-editor\n/tmp/x/README.TXT\n");
+}
+
+TEST_F(ProgramStarterTest, FailuresGiveTheirReason) {
+  struct Case {
+    std::string program, defaultApplication, missingProgram, reasonPart;
+  };
+  const Case cases[] = {
+      {"A:\\HE\\Hidemaru.exe", "fake-editor.desktop", "x-terminal-emulator",
+       "x-terminal-emulator"},
+      {"NOTEPAD.EXE", "fake-editor.desktop", "xdg-mime", "xdg-mime"},
+      {"NOTEPAD.EXE", "", "", "no application for plain text"},
+      {"NOTEPAD.EXE", "gone.desktop", "", "gone.desktop"},
+      {"NOTEPAD.EXE", "fake-editor.desktop", "gio", "gio"},
+  };
+  for (const Case& c : cases) {
+    SetDefaultApplication(c.defaultApplication);
+    std::string moved;
+    if (!c.missingProgram.empty()) {
+      moved = bin + "/" + c.missingProgram;
+      std::filesystem::rename(moved, moved + ".away");
+    }
+    std::string error;
+    EXPECT_FALSE(starter.Start(c.program, "/tmp/x/README.TXT", &error)) << c.reasonPart;
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+    if (!moved.empty()) std::filesystem::rename(moved + ".away", moved);
+  }
+}
+
+TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
+  std::filesystem::create_directories(temp / "data/applications/kde");
+  std::ofstream(temp / "data/applications/kde/kate.desktop") << "[Desktop Entry]\n";
+  EXPECT_EQ(FindDesktopFile("kde-kate.desktop"), temp / "data/applications/kde/kate.desktop");
+  EXPECT_EQ(FindDesktopFile("fake-editor.desktop"),
+            temp / "data/applications/fake-editor.desktop");
+  EXPECT_EQ(FindDesktopFile("nothing.desktop"), "");
+  EXPECT_EQ(FindDesktopFile("../x.desktop"), "");
+}
+
+TEST_F(ProgramStarterTest, AProgramThatCannotBeExecutedIsReportedNotCrashed) {
+  std::ofstream(bin + "/broken") << "\x7f" "ELF not really";
+  ::chmod((bin + "/broken").c_str(), 0755);
+  std::string error;
+  EXPECT_FALSE(StartDetached({"broken", "x"}, &error));
+  EXPECT_NE(error.find("broken"), std::string::npos) << error;
+
+  std::string output;
+  EXPECT_FALSE(RunForOutput({"broken"}, 5, &output, &error));
+  EXPECT_NE(error.find("broken"), std::string::npos) << error;
+}
+
+TEST_F(ProgramStarterTest, RunForOutputGivesUpOnAProgramThatHangs) {
+  WriteScript(bin + "/hang", "exec /bin/sleep 30\n");
+  std::string output, error;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(RunForOutput({"hang"}, 1, &output, &error));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_NE(error.find("did not answer"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kobiki

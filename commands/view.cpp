@@ -1,0 +1,66 @@
+#include "commands/view.h"
+
+#include <optional>
+
+#include "commands/command_lines.h"
+#include "commands/entry_of_row.h"
+#include "commands/output_buffer.h"
+#include "commands/run_or_report.h"
+#include "commands/temporary_folder.h"
+#include "text/path_pieces.h"
+
+namespace kobiki {
+namespace {
+
+// The program of the editor command line: the prefix without its blank.
+std::string ProgramOf(const std::string& editorPrefix) {
+  return editorPrefix.ends_with(' ') ? editorPrefix.substr(0, editorPrefix.size() - 1)
+                                     : editorPrefix;
+}
+
+// Creates the temporary folder when missing and makes it the current
+// folder; on failure says why, once, and the command does nothing more.
+bool EnterTemporaryFolder(Window& window, const std::string& folder) {
+  std::string error;
+  if (!EnsureTemporaryFolder(folder, &error)) {
+    window.Messages.Show("err", error);
+    return false;
+  }
+  if (!window.Folder.ChangeTo(folder)) {
+    window.Messages.Show("err", "cannot make " + folder + " the current folder");
+    return false;
+  }
+  return true;
+}
+
+// The editor starts even when the extraction failed, as it always has:
+// the "err" before it has told the user.
+void StartEditor(Window& window, const std::string& program, const std::string& filePath) {
+  std::string error;
+  if (!window.Programs.Start(program, filePath, &error)) window.Messages.Show("err", error);
+}
+
+void ViewEntries(Window& window, const std::string& folderText, const std::string& program) {
+  const int rowCount = window.List1.RowCount();
+  for (int i = 0; i < rowCount; ++i) {
+    if (!window.List1.IsSelected(i)) continue;
+    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
+    if (!entry) continue;
+    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, *entry));
+    StartEditor(window, program, folderText + "/" + *entry);
+  }
+}
+
+}  // namespace
+
+void ViewSelected(Window& window, const std::string& editorPrefix) {
+  PrepareOutputBuffer(window.vars);
+  window.Screen.Set(MousePointer::kHourglass);
+  const std::string folder = TemporaryFolderOf(window.vars.ReadmePath);
+  if (EnterTemporaryFolder(window, folder)) {
+    ViewEntries(window, StripTrailingBackslash(folder), ProgramOf(editorPrefix));
+  }
+  window.Screen.Set(MousePointer::kDefault);
+}
+
+}  // namespace kobiki
