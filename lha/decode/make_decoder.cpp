@@ -1,0 +1,50 @@
+#include "lha/decode/decoders.h"
+
+namespace lha {
+namespace {
+
+// An empty file may carry any method and no data at all; its packed bytes
+// are never read.
+class EmptyDecoder final : public Decoder {
+ public:
+  std::size_t Read(std::uint8_t*, std::size_t) override { return 0; }
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
+                                     std::uint64_t originalSize, std::uint8_t ringFill) {
+  if (method == Method::kUnknown) return nullptr;
+  if (originalSize == 0 || method == Method::kDirectory) return std::make_unique<EmptyDecoder>();
+  switch (method) {
+    case Method::kStored:
+      return MakeStoredDecoder(packed, originalSize);
+    case Method::kLh1:
+      return nullptr;  // not yet
+    case Method::kLh2:
+      return nullptr;  // not yet
+    case Method::kLh3:
+      return nullptr;  // not yet
+    case Method::kLh4:
+    case Method::kLh5:
+    case Method::kLh6:
+    case Method::kLh7:
+    case Method::kLhx:
+    case Method::kLhark7:
+      return MakeStaticHuffmanDecoder(method, packed, originalSize, ringFill);
+    case Method::kLzs:
+      return nullptr;  // not yet
+    case Method::kLz5:
+      return nullptr;  // not yet
+    case Method::kPm1:
+      return nullptr;  // not yet
+    case Method::kPm2:
+      return nullptr;  // not yet
+    case Method::kDirectory:
+    case Method::kUnknown:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace lha

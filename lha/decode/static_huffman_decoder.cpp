@@ -1,0 +1,163 @@
+// -lh4- … -lhx- and LHARK's -lh7-: blocks of static Huffman codes, each
+// block opening with its own T, C and P trees. The two variants share the
+// block format and differ only in what a match's symbols mean.
+#include <algorithm>
+#include <cstring>
+
+#include "lha/decode/block_trees.h"
+#include "lha/decode/decoders.h"
+#include "lha/decode/huffman_table.h"
+#include "lha/decode/lz_decoder.h"
+
+namespace lha {
+namespace {
+
+constexpr int kLengthTreeSymbols = 19;
+constexpr int kLengthTreeCountBits = 5;
+constexpr int kLengthTreeSkipAfter = 3;
+constexpr int kBlockSizeBits = 16;
+// A block size of 0 wrapped around in the 16-bit tools that wrote it.
+constexpr std::uint32_t kWrappedBlockSize = 65536;
+
+// The LHA meaning: symbol 256 + n is a match of n + 3 bytes, and the
+// position symbol is the offset's bit length.
+struct LhCodes {
+  static constexpr int kCodeSymbols = 510;
+  static constexpr std::size_t kMaxMatch = 256;
+  // C, P and up to 18 offset bits fit in one refill.
+  static constexpr bool kRefillBeforePosition = false;
+  // Position symbols are bounded by the tree, so every distance fits.
+  static constexpr bool kCheckDistance = false;
+
+  static std::size_t MatchLength(int code, BitReader&) { return static_cast<std::size_t>(code - 253); }
+  static std::size_t Offset(int p, BitReader& bits) {
+    if (p <= 1) return static_cast<std::size_t>(p);
+    return (std::size_t{1} << (p - 1)) + bits.Take(p - 1);
+  }
+};
+
+// LHARK's meaning: longer matches with extra length bits, and positions
+// coded as two mantissa choices per exponent.
+struct LharkCodes {
+  static constexpr int kCodeSymbols = 289;
+  static constexpr std::size_t kMaxMatch = 514;
+  static constexpr bool kRefillBeforePosition = true;
+  static constexpr bool kCheckDistance = true;
+
+  static std::size_t MatchLength(int code, BitReader& bits) {
+    if (code < 264) return static_cast<std::size_t>(code - 253);
+    if (code == 288) return 514;
+    const int extra = (code - 260) / 4;
+    return (static_cast<std::size_t>(4 + code % 4) << extra) + bits.Take(extra) + 3;
+  }
+  static std::size_t Offset(int p, BitReader& bits) {
+    if (p < 4) return static_cast<std::size_t>(p);
+    const int extra = (p - 2) / 2;
+    return (static_cast<std::size_t>(2 + p % 2) << extra) + bits.Take(extra);
+  }
+};
+
+struct Layout {
+  std::size_t window;
+  int positionSymbols;
+  int positionCountBits;
+};
+
+template <class Codes>
+class StaticHuffmanDecoder final : public LzDecoder {
+ public:
+  StaticHuffmanDecoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill,
+                       const Layout& layout)
+      : LzDecoder(packed, originalSize, layout.window, Codes::kMaxMatch),
+        layout_(layout),
+        lengthTree_(kLengthTreeSymbols, 10),
+        codeTree_(Codes::kCodeSymbols, 12),
+        positionTree_(layout.positionSymbols, 10) {
+    std::memset(window_.History(), ringFill, window_.window());
+  }
+
+ private:
+  void ReadBlockHeader() {
+    blockLeft_ = bits_.Read(kBlockSizeBits);
+    if (blockLeft_ == 0) blockLeft_ = kWrappedBlockSize;
+    ReadLengthCodedTree(bits_, lengthTree_, kLengthTreeCountBits, kLengthTreeSymbols,
+                        kLengthTreeSkipAfter);
+    ReadCodeTree(bits_, codeTree_, lengthTree_, Codes::kCodeSymbols);
+    ReadLengthCodedTree(bits_, positionTree_, layout_.positionCountBits,
+                        layout_.positionSymbols, 0);
+  }
+
+  void Fill() override {
+    std::uint8_t* out = window_.Cursor();
+    std::uint8_t* const stop = window_.Stop();
+    std::uint8_t* const end = window_.End();
+    const std::size_t window = window_.window();
+    while (out < stop) {
+      if (blockLeft_ == 0) ReadBlockHeader();
+      // Locals, so that byte stores through `out` cannot force the bit
+      // buffer and table pointers back to memory on every symbol.
+      BitReader bits = bits_;
+      std::uint32_t left = blockLeft_;
+      const HuffmanTable::Lookup codes = codeTree_.lookup();
+      const HuffmanTable::Lookup positions = positionTree_.lookup();
+      while (left != 0 && out < stop) {
+        --left;
+        bits.Refill();
+        const int code = codes.Decode(bits);
+        if (code < 256) {
+          *out++ = static_cast<std::uint8_t>(code);
+          continue;
+        }
+        std::size_t length = Codes::MatchLength(code, bits);
+        if constexpr (Codes::kRefillBeforePosition) bits.Refill();
+        const std::size_t distance = Codes::Offset(positions.Decode(bits), bits) + 1;
+        if constexpr (Codes::kCheckDistance) {
+          if (distance > window) throw DecodeError("A match reaches beyond the window.");
+        }
+        length = std::min(length, static_cast<std::size_t>(end - out));
+        out = CopyMatch(out, distance, length);
+      }
+      bits_ = bits;
+      blockLeft_ = left;
+    }
+    window_.Commit(out);
+  }
+
+  Layout layout_;
+  HuffmanTable lengthTree_;
+  HuffmanTable codeTree_;
+  HuffmanTable positionTree_;
+  std::uint32_t blockLeft_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> MakeStaticHuffmanDecoder(Method method, ByteSource& packed,
+                                                  std::uint64_t originalSize,
+                                                  std::uint8_t ringFill) {
+  // -lh4- shares -lh5-'s position tree, so it can code 8 KiB distances.
+  switch (method) {
+    case Method::kLh4:
+    case Method::kLh5:
+      return std::make_unique<StaticHuffmanDecoder<LhCodes>>(packed, originalSize, ringFill,
+                                                             Layout{1u << 13, 14, 4});
+    case Method::kLh6:
+      return std::make_unique<StaticHuffmanDecoder<LhCodes>>(packed, originalSize, ringFill,
+                                                             Layout{1u << 15, 16, 5});
+    case Method::kLh7:
+      return std::make_unique<StaticHuffmanDecoder<LhCodes>>(packed, originalSize, ringFill,
+                                                             Layout{1u << 16, 17, 5});
+    case Method::kLhx:
+      return std::make_unique<StaticHuffmanDecoder<LhCodes>>(packed, originalSize, ringFill,
+                                                             Layout{1u << 19, 20, 5});
+    case Method::kLhark7:
+      // LHARK's data stays within 64 KiB; the larger window costs little
+      // and keeps any longer reach it might have valid.
+      return std::make_unique<StaticHuffmanDecoder<LharkCodes>>(packed, originalSize, ringFill,
+                                                                Layout{1u << 17, 64, 6});
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace lha

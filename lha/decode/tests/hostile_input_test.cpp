@@ -1,0 +1,96 @@
+// Corrupt, truncated and hostile packed data must end in a DecodeError,
+// never in a crash, a hang or a read outside the buffers.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "lha/decode/tests/test_support.h"
+
+namespace lha::testing {
+namespace {
+
+struct Hostile {
+  const char* name;
+  Method method;
+  std::string bits;  // the packed data as 0/1 text
+  std::uint64_t originalSize;
+};
+
+const std::string kBlock1 = "0000000000000001 ";
+const std::string kSingleT = "00000 00000 ";
+
+const Hostile kHostile[] = {
+    {"NoDataAtAll", Method::kLh5, "", 100},
+    {"OverSubscribedTTree", Method::kLh5, kBlock1 + "00011 001 001 001 00", 10},
+    {"CodeLengthAbove16", Method::kLh5, kBlock1 + "00001 111 1111111111 0", 10},
+    {"TooManyTSymbols", Method::kLh5, kBlock1 + "10100", 10},
+    {"TooManyCSymbols", Method::kLh5, kBlock1 + kSingleT + "111111111", 10},
+    {"TooManyPSymbols", Method::kLh5, kBlock1 + "00000 00011 000000000 001000001 1111", 10},
+    // T always says "20 + read(9) zeros", far past the C count of 5.
+    {"ZeroRunPastCount", Method::kLh5, kBlock1 + "00000 00010 000000101 000000000", 10},
+    // T defines only the code 0; the C lengths then use the code 1.
+    {"UndefinedCode", Method::kLh5, kBlock1 + "00101 000 000 000 00 001 000 000000010 1", 10},
+    {"SingleSymbolOutOfRange", Method::kLh5, kBlock1 + kSingleT + "000000000 111111111 0000 0000", 10},
+    // P symbol 40 would mean an offset of about 1 MiB.
+    {"LharkDistanceBeyondWindow", Method::kLhark7,
+     kBlock1 + kSingleT + "000000000 100000000 000000 101000", 10},
+};
+
+class HostileTest : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileTest, FailsWithDecodeError) {
+  const Hostile& h = GetParam();
+  EXPECT_THROW(DecodeAll(h.method, PackBits(h.bits), h.originalSize), DecodeError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packed, HostileTest, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CutStream {
+  const char* file;
+  Method method;
+};
+
+class TruncatedTest : public ::testing::TestWithParam<CutStream> {};
+
+TEST_P(TruncatedTest, CutStreamFails) {
+  auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  packed.resize(packed.size() / 2);
+  EXPECT_THROW(DecodeAll(GetParam().method, packed, 18092), DecodeError);
+}
+
+const CutStream kCutStreams[] = {
+    {"lh0.bin", Method::kStored},
+    {"lh5.bin", Method::kLh5},
+    {"lh6.bin", Method::kLh6},
+    {"lh7.bin", Method::kLh7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compressed, TruncatedTest, ::testing::ValuesIn(kCutStreams),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// Random bytes through every decoder: any outcome but a crash is fine, and
+// the output never exceeds the stated size.
+TEST(RandomInputTest, NeverCrashesOrOverruns) {
+  const Method methods[] = {Method::kStored, Method::kLh4, Method::kLh5, Method::kLh6,
+                            Method::kLh7,   Method::kLhx, Method::kLhark7};
+  std::mt19937 random(12345);
+  for (Method method : methods) {
+    for (int round = 0; round < 40; ++round) {
+      std::vector<std::uint8_t> packed(static_cast<std::size_t>(random() % 600));
+      for (auto& b : packed) b = static_cast<std::uint8_t>(random());
+      const std::uint64_t size = random() % 5000;
+      try {
+        EXPECT_EQ(DecodeAll(method, packed, size).size(), size);
+      } catch (const DecodeError&) {
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lha::testing

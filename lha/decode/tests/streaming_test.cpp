@@ -1,0 +1,55 @@
+// Reading in odd pieces, from a source that hands out odd pieces, must give
+// the same bytes as one whole read.
+#include <gtest/gtest.h>
+
+#include "lha/decode/tests/test_support.h"
+
+namespace lha::testing {
+namespace {
+
+struct Stream {
+  const char* file;
+  Method method;
+};
+
+class StreamingTest : public ::testing::TestWithParam<Stream> {};
+
+TEST_P(StreamingTest, PiecesMatchAWholeRead) {
+  const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  const std::uint64_t size = 18092;
+  const auto whole = DecodeAll(GetParam().method, packed, size, size);
+  ASSERT_EQ(whole.size(), size);
+  for (std::size_t piece : {1, 7, 4096}) {
+    EXPECT_EQ(DecodeAll(GetParam().method, packed, size, piece), whole) << piece;
+  }
+}
+
+TEST_P(StreamingTest, TrickledPackedBytesDecodeTheSame) {
+  const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  const std::uint64_t size = 18092;
+  const auto whole = DecodeAll(GetParam().method, packed, size);
+  for (std::size_t piece : {1, 3, 9}) {
+    VectorSource source(packed, piece);
+    auto decoder = MakeDecoder(GetParam().method, source, size);
+    std::vector<std::uint8_t> out(size + 1);
+    std::size_t total = 0;
+    while (std::size_t got = decoder->Read(out.data() + total, out.size() - total)) total += got;
+    out.resize(total);
+    EXPECT_EQ(out, whole) << piece;
+  }
+}
+
+const Stream kStreams[] = {
+    {"lh0.bin", Method::kStored},
+    {"lh5.bin", Method::kLh5},
+    {"lh7.bin", Method::kLh7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compressed, StreamingTest, ::testing::ValuesIn(kStreams),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace lha::testing
