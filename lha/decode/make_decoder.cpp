@@ -20,11 +20,11 @@ std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
     case Method::kStored:
       return MakeStoredDecoder(packed, originalSize);
     case Method::kLh1:
-      return nullptr;  // not yet
+      return MakeLh1Decoder(packed, originalSize, ringFill);
     case Method::kLh2:
-      return nullptr;  // not yet
+      return MakeLh2Decoder(packed, originalSize, ringFill);
     case Method::kLh3:
-      return nullptr;  // not yet
+      return MakeLh3Decoder(packed, originalSize, ringFill);
     case Method::kLh4:
     case Method::kLh5:
     case Method::kLh6:
@@ -33,13 +33,13 @@ std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
     case Method::kLhark7:
       return MakeStaticHuffmanDecoder(method, packed, originalSize, ringFill);
     case Method::kLzs:
-      return nullptr;  // not yet
+      return MakeLzsDecoder(packed, originalSize, ringFill);
     case Method::kLz5:
-      return nullptr;  // not yet
+      return MakeLz5Decoder(packed, originalSize);
     case Method::kPm1:
-      return nullptr;  // not yet
+      return nullptr;
     case Method::kPm2:
-      return nullptr;  // not yet
+      return nullptr;
     case Method::kDirectory:
     case Method::kUnknown:
       break;

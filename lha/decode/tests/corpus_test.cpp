@@ -24,6 +24,9 @@ const RawStream kRawStreams[] = {
     {"lh5.bin", Method::kLh5, 18092, 0xA33A},
     {"lh6.bin", Method::kLh6, 18092, 0xA33A},
     {"lh7.bin", Method::kLh7, 18092, 0xA33A},
+    {"lh1.bin", Method::kLh1, 18092, 0xA33A},
+    {"lzs.bin", Method::kLzs, 18092, 0xA33A},
+    {"lz5.bin", Method::kLz5, 18092, 0xA33A},
 };
 
 class RawStreamTest : public ::testing::TestWithParam<RawStream> {};
@@ -57,7 +60,13 @@ const char* const kArchives[] = {
     "lha_unix114i/h2_lh6.lzh", "lha_unix114i/h2_lh7.lzh",   "lha_unix114i/lh6_long.lzh",
     "lha_unix114i/lh7_long.lzh", "lharc113/lh0.lzh",         "larc333/lz4.lzs",
     "pmarc124/pm0.pma",        "unlha32/h2_lhx.lzh",        "unlha32/lhx_long.lzh",
-    "lhark04d/lh7.lzh",
+    "lhark04d/lh7.lzh",        "lharc113/lh1.lzh",          "lharc113/long.lzh",
+    "lha_amiga_122/lh1.lzh",   "lengths/lh1-0.lzh",         "lengths/lh1-1.lzh",
+    "lengths/lh1-1m.lzh",      "lengths/lh1-2m.lzh",        "lengths/lh1-64k.lzh",
+    "lengths/lz5-0.lzs",       "lengths/lz5-1.lzs",         "lengths/lz5-1m.lzs",
+    "lengths/lz5-64k.lzs",     "larc333/initial.lzs",       "larc333/long.lzs",
+    "larc333/lz5.lzs",         "larc333/subdir.lzs",        "regression/badterm.lzh",
+    "unlha32/lh2.lzh",         "unlha32/lh3.lzh",
 };
 
 class ArchiveTest : public ::testing::TestWithParam<const char*> {};
