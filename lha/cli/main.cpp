@@ -1,0 +1,64 @@
+// kobiki-lha: the engine from the shell. The arguments are one engine
+// command line (`kobiki-lha x -c arc.lzh out/ '*.*'`); the output is
+// printed as the engine wrote it, and the exit status is 0 on success.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lha/cli/shell_quoting.h"
+#include "lha/unlha.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kobiki-lha <command> [switches] <archive> [<folder>/] [<names>...]\n"
+    "\n"
+    "Commands:\n"
+    "  l <archive>                       list the entries\n"
+    "  x [-c] <archive> [<folder>/] [<names>...]\n"
+    "                                    extract under <folder>/ (default: here);\n"
+    "                                    -c overwrites existing files\n"
+    "  t <archive> [<names>...]          test every entry's CRC, writing nothing\n"
+    "\n"
+    "Names may use * and ?; no name or *.* means every entry. A name with '/'\n"
+    "matches whole listed paths, one without matches the last component.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 on success, otherwise the engine's result code.\n";
+
+constexpr std::int32_t kFirstBufferSize = 1 << 20;
+
+int ExitStatusFor(std::int32_t result) {
+  if (result == kUnlhaOk) return 0;
+  return result > 0 && result < 126 ? result : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::puts("kobiki-lha 1.00");
+    return 0;
+  }
+  if (arguments.empty()) {
+    std::fputs(kUsage, stderr);
+    return ExitStatusFor(kUnlhaBadCommand);
+  }
+  const std::string commandLine = lha::EngineCommandLine(arguments);
+  std::vector<char> output(kFirstBufferSize);
+  std::int32_t result = Unlha(0, commandLine.c_str(), output.data(), static_cast<std::int32_t>(output.size()));
+  if (result == kUnlhaDidNotFit) {
+    output.resize(static_cast<std::size_t>(UnlhaOutputSize()));
+    result = Unlha(0, commandLine.c_str(), output.data(), static_cast<std::int32_t>(output.size()));
+  }
+  std::fputs(output.data(), stdout);
+  return ExitStatusFor(result);
+}

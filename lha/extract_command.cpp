@@ -1,0 +1,229 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "lha/archive_entries.h"
+#include "lha/engine_commands.h"
+#include "lha/entry_data.h"
+#include "lha/name_match.h"
+#include "lha/safe_fs.h"
+#include "lha/symlink_policy.h"
+#include "lha/unlha.h"
+
+namespace lha {
+namespace {
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+class PendingFileSink : public EntrySink {
+ public:
+  explicit PendingFileSink(PendingFile& file) : file_(file) {}
+  bool Write(const std::uint8_t* data, std::size_t size, std::string& problem) override {
+    return file_.Write(data, size, problem);
+  }
+  bool Restart(std::string& problem) override { return file_.Truncate(problem); }
+
+ private:
+  PendingFile& file_;
+};
+
+// Runs one extraction: files in archive order, then symbolic links, then
+// the folders' permissions and times (deepest first, so a read-only folder
+// is closed only after its contents are in).
+class Extraction {
+ public:
+  Extraction(const ArchiveReader& reader, const FolderHandle& base, bool overwrite, std::string& output)
+      : reader_(reader), base_(base), overwrite_(overwrite), output_(output) {}
+
+  void Extract(const std::vector<Entry>& entries, const std::vector<bool>& selected) {
+    std::vector<std::size_t> links;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!selected[i]) continue;
+      const Entry& entry = entries[i];
+      if (entry.path.empty()) {
+        if (!entry.isDirectory) Fail(kUnlhaUnsafePath, "An entry has no usable name and was skipped.");
+      } else if (entry.isSymlink) {
+        links.push_back(i);
+      } else if (entry.isDirectory) {
+        MakeFolder(entry);
+      } else {
+        ExtractFile(entry);
+      }
+    }
+    for (std::size_t i : links) {
+      if (!SupersededLater(entries, selected, i)) MakeLink(entries[i]);
+    }
+    FinishFolders();
+  }
+
+  void Fail(std::int32_t code, const std::string& sentence) {
+    if (result_ == kUnlhaOk) result_ = code;
+    output_ += sentence + "\n";
+  }
+
+  std::int32_t result() const { return result_; }
+  std::size_t written() const { return written_; }
+
+ private:
+  struct FolderToFinish {
+    std::vector<std::string> components;
+    std::optional<std::uint16_t> mode;
+    std::optional<std::int64_t> modified;
+  };
+
+  std::optional<FolderWalk> OpenParent(const Entry& entry, std::vector<std::string>& components) {
+    components = Components(entry.path);
+    const std::vector<std::string> parent(components.begin(), components.end() - 1);
+    FolderWalk walk = OpenBelow(base_, parent, true);
+    if (walk.failure == WalkFailure::kNone) return walk;
+    Fail(walk.failure == WalkFailure::kUnsafe ? kUnlhaUnsafePath : kUnlhaWriteFailed,
+         "Cannot extract " + Quoted(entry.path) + ": " + walk.problem + ".");
+    return std::nullopt;
+  }
+
+  // False (reported) when something that must not be replaced is there.
+  bool PlaceIsFree(const Entry& entry, const FolderHandle& folder, const std::string& name) {
+    const Occupant occupant = WhatIsAt(folder, name);
+    if (occupant == Occupant::kNothing) return true;
+    if (occupant == Occupant::kFolder || occupant == Occupant::kOther) {
+      Fail(kUnlhaWriteFailed, "Cannot extract " + Quoted(entry.path) + ": a folder or device of that name is in the way.");
+      return false;
+    }
+    if (!overwrite_) {
+      Fail(kUnlhaFileExists, Quoted(entry.path) + " already exists and was not overwritten (use -c to overwrite).");
+      return false;
+    }
+    return true;
+  }
+
+  void ExtractFile(const Entry& entry) {
+    std::vector<std::string> components;
+    std::optional<FolderWalk> parent = OpenParent(entry, components);
+    if (!parent || !PlaceIsFree(entry, parent->folder, components.back())) return;
+    PendingFile file(parent->folder, components.back());
+    std::string problem;
+    if (!file.Open(problem)) return Fail(kUnlhaWriteFailed, problem);
+    PendingFileSink sink(file);
+    const ArchiveError error = ReadEntryData(reader_, entry, sink);
+    if (error.code != kUnlhaOk) return Fail(error.code, error.message);
+    std::optional<mode_t> mode;
+    if (entry.unixMode) mode = *entry.unixMode & 0777;  // never setuid, setgid or sticky
+    if (!file.Commit(mode, entry.modified, problem)) return Fail(kUnlhaWriteFailed, problem);
+    ++written_;
+  }
+
+  void MakeFolder(const Entry& entry) {
+    const std::vector<std::string> components = Components(entry.path);
+    FolderWalk walk = OpenBelow(base_, components, true);
+    if (walk.failure != WalkFailure::kNone) {
+      return Fail(walk.failure == WalkFailure::kUnsafe ? kUnlhaUnsafePath : kUnlhaWriteFailed,
+                  "Cannot extract " + Quoted(entry.path) + ": " + walk.problem + ".");
+    }
+    folders_.push_back({components, entry.unixMode, entry.modified});
+    ++written_;
+  }
+
+  void MakeLink(const Entry& entry) {
+    if (!SymlinkTargetStaysInside(entry.symlinkTarget)) {
+      return Fail(kUnlhaUnsafePath, "The symbolic link " + Quoted(entry.path) + " was not created: its target " +
+                                        Quoted(entry.symlinkTarget) + " leads outside the folder.");
+    }
+    std::vector<std::string> components;
+    std::optional<FolderWalk> parent = OpenParent(entry, components);
+    if (!parent || !PlaceIsFree(entry, parent->folder, components.back())) return;
+    std::string problem;
+    if (!PlaceSymlink(parent->folder, components.back(), entry.symlinkTarget, problem)) {
+      return Fail(kUnlhaWriteFailed, problem);
+    }
+    ++written_;
+  }
+
+  void FinishFolders() {
+    std::stable_sort(folders_.begin(), folders_.end(), [](const FolderToFinish& a, const FolderToFinish& b) {
+      return a.components.size() > b.components.size();
+    });
+    for (const FolderToFinish& folder : folders_) {
+      FolderWalk walk = OpenBelow(base_, folder.components, false);
+      if (walk.failure != WalkFailure::kNone) continue;  // reported when it was made
+      if (folder.mode) ::fchmod(walk.folder.fd(), *folder.mode & 0777);
+      if (folder.modified) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*folder.modified), 0}};
+        ::futimens(walk.folder.fd(), times);
+      }
+    }
+  }
+
+  // A link followed by a file of the same name: the file is the entry's
+  // last word, and the link is never made.
+  static bool SupersededLater(const std::vector<Entry>& entries, const std::vector<bool>& selected, std::size_t i) {
+    for (std::size_t j = i + 1; j < entries.size(); ++j) {
+      if (selected[j] && entries[j].path == entries[i].path) return true;
+    }
+    return false;
+  }
+
+  const ArchiveReader& reader_;
+  const FolderHandle& base_;
+  bool overwrite_;
+  std::string& output_;
+  std::vector<FolderToFinish> folders_;
+  std::int32_t result_ = kUnlhaOk;
+  std::size_t written_ = 0;
+};
+
+std::optional<bool> OverwriteSwitch(const Command& command, std::string& output) {
+  bool overwrite = false;
+  for (const std::string& option : command.switches) {
+    if (option != "-c") {
+      output += "The switch " + option + " is not known to the command " + command.name + ".\n";
+      return std::nullopt;
+    }
+    overwrite = true;
+  }
+  return overwrite;
+}
+
+}  // namespace
+
+std::int32_t RunExtract(const Command& command, std::string& output) {
+  const std::optional<bool> overwrite = OverwriteSwitch(command, output);
+  if (!overwrite) return kUnlhaBadCommand;
+  ArchiveEntries archive = ReadArchiveEntries(command.archive);
+  if (!archive.reader) {
+    output += archive.damage->message + "\n";
+    return archive.damage->code;
+  }
+  const Selection selection = SelectEntries(ListedPaths(archive.entries), command.names);
+  std::string problem;
+  std::optional<FolderHandle> base = OpenBaseFolder(command.baseFolder, problem);
+  if (!base) {
+    output += problem + "\n";
+    return kUnlhaWriteFailed;
+  }
+  Extraction extraction(*archive.reader, *base, *overwrite, output);
+  extraction.Extract(archive.entries, selection.selected);
+  if (archive.damage) extraction.Fail(archive.damage->code, archive.damage->message);
+  for (const std::string& name : selection.unmatched) {
+    extraction.Fail(kUnlhaNothingMatched, "No entry matches " + Quoted(name) + ".");
+  }
+  if (extraction.result() == kUnlhaOk) {
+    output += std::to_string(extraction.written()) + " entries extracted.\n";
+  }
+  return extraction.result();
+}
+
+}  // namespace lha

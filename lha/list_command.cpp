@@ -1,0 +1,33 @@
+#include "lha/archive_reader.h"
+#include "lha/engine_commands.h"
+#include "lha/listing_writer.h"
+#include "lha/unlha.h"
+
+namespace lha {
+
+std::int32_t RunList(const Command& command, std::string& output) {
+  if (!command.switches.empty()) {
+    output += "The switch " + command.switches.front() + " is not known to the command l.\n";
+    return kUnlhaBadCommand;
+  }
+  if (!command.names.empty() || !command.baseFolder.empty()) {
+    output += "The command l takes only an archive.\n";
+    return kUnlhaBadCommand;
+  }
+  ArchiveError error;
+  std::unique_ptr<ArchiveReader> reader = ArchiveReader::Open(command.archive, error);
+  if (!reader) {
+    output += error.message + "\n";
+    return error.code;
+  }
+  ListingWriter listing;
+  Entry entry;
+  ArchiveReader::Step step;
+  while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry) listing.AddEntry(entry);
+  const bool damaged = step == ArchiveReader::Step::kError;
+  listing.Finish(damaged ? error.message : std::string());
+  output += listing.text();
+  return damaged ? error.code : kUnlhaOk;
+}
+
+}  // namespace lha
