@@ -91,4 +91,23 @@ std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder,
   return stored;
 }
 
+std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target, std::string& why) {
+  if (!EncodeStoredPath(linkPath, false, why)) return std::nullopt;
+  if (target.empty() || !IsValidUtf8(target) || target.find('\\') != std::string_view::npos) {
+    why = "the link's target cannot be stored";
+    return std::nullopt;
+  }
+  const std::string whole = std::string(linkPath) + "|" + std::string(target);
+  const auto sjis = ToShiftJis(whole);
+  StoredPath stored;
+  stored.codePage = sjis ? kCodePageShiftJis : kCodePageUtf8;
+  const std::vector<std::string_view> parts = Components(sjis ? std::string_view(*sjis) : std::string_view(whole));
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    stored.directory.append(parts[i]);
+    stored.directory.push_back('\xFF');
+  }
+  stored.name = std::string(parts.back());
+  return stored;
+}
+
 }  // namespace lha

@@ -24,4 +24,8 @@ struct StoredPath {
 // Returns nullopt, with `why` set, when the path cannot be stored.
 std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder, std::string& why);
 
+// A symbolic link is stored as the path "link|target", split into folders
+// and a name at every '/' of the whole text, target included.
+std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target, std::string& why);
+
 }  // namespace lha

@@ -1,0 +1,67 @@
+#include <map>
+
+#include "lha/unlha.h"
+#include "lha/write/add_plan.h"
+#include "lha/write/archive_changes.h"
+#include "lha/write/archive_rewrite.h"
+#include "lha/write/entry_packer.h"
+#include "lha/write/existing_archive.h"
+#include "lha/write/write_failure.h"
+
+namespace lha {
+namespace {
+
+void WriteItem(const PlannedItem& item, PackMethod method, ArchiveRewrite& out) {
+  switch (item.kind) {
+    case PlannedItem::Kind::kFile: PackFileEntry(item.sourcePath, item.info, item.stored, method, out); break;
+    case PlannedItem::Kind::kFolder: PackFolderEntry(item.info, item.stored, out); break;
+    case PlannedItem::Kind::kSymlink: PackSymlinkEntry(item.info, item.stored, out); break;
+  }
+}
+
+std::string ComparablePath(std::string path) {
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+ArchiveError AddToArchive(const AddRequest& request) {
+  try {
+    if (request.files.empty()) throw WriteFailure(kUnlhaBadCommand, "No file to add was given.");
+    const ExistingArchive existing(request.archive);
+    const std::vector<PlannedItem> plan =
+        PlanAdd({request.archive, existing.identity(), request.baseFolder, request.files});
+
+    std::map<std::string, std::size_t> planned;  // stored path -> item
+    for (std::size_t i = 0; i < plan.size(); ++i) planned.emplace(plan[i].storedPath, i);
+    std::vector<bool> written(plan.size(), false);
+
+    ArchiveRewrite out(request.archive);
+    existing.CopyLeadingBytes(out);
+    for (const Entry& entry : existing.entries()) {
+      const auto replacing = planned.find(ComparablePath(entry.path));
+      if (entry.path.empty() || replacing == planned.end()) {
+        existing.CopyEntry(entry, out);
+      } else if (!written[replacing->second]) {
+        // The new entry takes the place of the first old one of its path.
+        WriteItem(plan[replacing->second], request.method, out);
+        written[replacing->second] = true;
+      }
+    }
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      if (!written[i]) WriteItem(plan[i], request.method, out);
+    }
+    const std::uint8_t endMarker = 0;
+    out.Append(&endMarker, 1);
+    existing.CopyTrailingBytes(out);
+    out.Commit();
+    return {};
+  } catch (const WriteFailure& failure) {
+    return {failure.code(), failure.what()};
+  } catch (const std::bad_alloc&) {
+    return {kUnlhaWriteFailed, "Out of memory while writing the archive."};
+  }
+}
+
+}  // namespace lha

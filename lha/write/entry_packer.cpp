@@ -1,0 +1,177 @@
+#include "lha/write/entry_packer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "lha/crc16.h"
+#include "lha/encode/lzh_encoder.h"
+#include "lha/unlha.h"
+#include "lha/write/level2_header.h"
+#include "lha/write/write_failure.h"
+
+namespace lha {
+namespace {
+
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// Sizes live in 32-bit header fields.
+constexpr std::uint64_t kLargestEntry = 0xFFFFFFFFu;
+
+std::uint32_t UnixTime(const struct stat& info) {
+  if (info.st_mtime < 0) return 0;
+  if (info.st_mtime > 0xFFFFFFFF) return 0xFFFFFFFF;
+  return static_cast<std::uint32_t>(info.st_mtime);
+}
+
+NewHeader HeaderFor(const struct stat& info, const StoredPath& stored, std::string_view methodId) {
+  NewHeader h;
+  h.methodId = methodId;
+  h.modified = UnixTime(info);
+  h.unixMode = static_cast<std::uint16_t>(info.st_mode);
+  h.directory = stored.directory;
+  h.name = stored.name;
+  h.codePage = stored.codePage;
+  return h;
+}
+
+std::vector<std::uint8_t> Build(const NewHeader& h) {
+  auto bytes = BuildLevel2Header(h);
+  if (!bytes) throw WriteFailure(kUnlhaBadCommand, "The name is too long to store.");
+  return *bytes;
+}
+
+class SourceFile {
+ public:
+  explicit SourceFile(const std::string& path) : path_(path), fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) Fail();
+  }
+  ~SourceFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::size_t Read(std::uint8_t* buf, std::size_t n) {
+    for (;;) {
+      const ssize_t got = read(fd_, buf, n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) Fail();
+    }
+  }
+  void Rewind() {
+    if (lseek(fd_, 0, SEEK_SET) != 0) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    throw WriteFailure(kUnlhaReadFailed, "Cannot read \"" + path_ + "\": " + std::strerror(errno) + ".");
+  }
+  std::string path_;
+  int fd_;
+};
+
+// Packed bytes go straight into the new archive; packing stops as soon as
+// it can no longer come out smaller than the file.
+class ArchiveSink : public PackedSink {
+ public:
+  struct NotSmaller {};
+  ArchiveSink(ArchiveRewrite& out, std::uint64_t budget) : out_(out), budget_(budget) {}
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    written_ += size;
+    if (written_ >= budget_) throw NotSmaller{};
+    out_.Append(data, size);
+  }
+
+ private:
+  ArchiveRewrite& out_;
+  std::uint64_t budget_;
+  std::uint64_t written_ = 0;
+};
+
+struct DataResult {
+  std::uint64_t plainSize = 0;
+  std::uint16_t crc = 0;
+};
+
+DataResult CopyStored(SourceFile& source, ArchiveRewrite& out) {
+  DataResult result;
+  std::vector<std::uint8_t> chunk(kReadChunk);
+  while (std::size_t n = source.Read(chunk.data(), chunk.size())) {
+    result.crc = Crc16(result.crc, chunk.data(), n);
+    result.plainSize += n;
+    if (result.plainSize > kLargestEntry) break;
+    out.Append(chunk.data(), n);
+  }
+  return result;
+}
+
+// nullopt when the packed form would not be smaller.
+std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::uint64_t expectedSize,
+                                  ArchiveRewrite& out) {
+  ArchiveSink sink(out, expectedSize);
+  LzhEncoder encoder(method, sink);
+  DataResult result;
+  std::vector<std::uint8_t> chunk(kReadChunk);
+  try {
+    while (std::size_t n = source.Read(chunk.data(), chunk.size())) {
+      result.crc = Crc16(result.crc, chunk.data(), n);
+      result.plainSize += n;
+      if (result.plainSize > kLargestEntry) return result;
+      encoder.Write(chunk.data(), n);
+    }
+    encoder.Finish();
+  } catch (const ArchiveSink::NotSmaller&) {
+    return std::nullopt;
+  }
+  // The file may have grown while it was read; the budget was its old size.
+  if (encoder.packedSize() >= result.plainSize) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+void PackFileEntry(const std::string& sourcePath, const struct stat& info, const StoredPath& stored,
+                   PackMethod method, ArchiveRewrite& out) {
+  SourceFile source(sourcePath);
+  if (static_cast<std::uint64_t>(info.st_size) > kLargestEntry) {
+    throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
+  }
+  // The header's size depends only on the names, so a provisional one
+  // reserves the space and the final one is written over it.
+  const std::uint64_t headerAt = out.size();
+  NewHeader header = HeaderFor(info, stored, PackMethodId(method));
+  const auto provisional = Build(header);
+  out.Append(provisional.data(), provisional.size());
+  const std::uint64_t dataAt = out.size();
+
+  std::optional<DataResult> data;
+  if (method != PackMethod::kStored && info.st_size > 0) {
+    data = TryPack(source, method, static_cast<std::uint64_t>(info.st_size), out);
+  }
+  if (!data) {
+    method = PackMethod::kStored;
+    out.TruncateTo(dataAt);
+    source.Rewind();
+    data = CopyStored(source, out);
+  }
+  if (data->plainSize > kLargestEntry) {
+    throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
+  }
+  header.methodId = PackMethodId(method);
+  header.packedSize = static_cast<std::uint32_t>(out.size() - dataAt);
+  header.originalSize = static_cast<std::uint32_t>(data->plainSize);
+  header.crc = data->crc;
+  const auto final = Build(header);
+  out.WriteAt(headerAt, final.data(), final.size());
+}
+
+void PackFolderEntry(const struct stat& info, const StoredPath& stored, ArchiveRewrite& out) {
+  const auto header = Build(HeaderFor(info, stored, "-lhd-"));
+  out.Append(header.data(), header.size());
+}
+
+void PackSymlinkEntry(const struct stat& info, const StoredPath& storedWithTarget, ArchiveRewrite& out) {
+  PackFolderEntry(info, storedWithTarget, out);
+}
+
+}  // namespace lha
