@@ -37,9 +37,9 @@ std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
     case Method::kLz5:
       return MakeLz5Decoder(packed, originalSize);
     case Method::kPm1:
-      return nullptr;
+      return MakePm1Decoder(packed, originalSize);
     case Method::kPm2:
-      return nullptr;
+      return MakePm2Decoder(packed, originalSize, ringFill);
     case Method::kDirectory:
     case Method::kUnknown:
       break;

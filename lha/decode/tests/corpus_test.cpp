@@ -2,6 +2,8 @@
 // header states, and the raw streams with their known CRCs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ const RawStream kRawStreams[] = {
     {"lh1.bin", Method::kLh1, 18092, 0xA33A},
     {"lzs.bin", Method::kLzs, 18092, 0xA33A},
     {"lz5.bin", Method::kLz5, 18092, 0xA33A},
+    {"pm2.bin", Method::kPm2, 18176, 0x83CD},
 };
 
 class RawStreamTest : public ::testing::TestWithParam<RawStream> {};
@@ -45,31 +48,31 @@ INSTANTIATE_TEST_SUITE_P(Compressed, RawStreamTest, ::testing::ValuesIn(kRawStre
                            return name.substr(0, name.find('.'));
                          });
 
-const char* const kArchives[] = {
-    "explzh_723/h0_lh0.lzh",   "explzh_723/h0_lh5.lzh",     "explzh_723/h0_lh6.lzh",
-    "explzh_723/h0_lh7.lzh",   "explzh_723/h0_subdir.lzh",  "explzh_723/h1_lh0.lzh",
-    "explzh_723/h1_lh5.lzh",   "explzh_723/h1_lh6.lzh",     "explzh_723/h1_lh7.lzh",
-    "explzh_723/h1_subdir.lzh", "explzh_723/h2_lh0.lzh",    "explzh_723/h2_lh5.lzh",
-    "explzh_723/h2_lh6.lzh",   "explzh_723/h2_lh7.lzh",     "explzh_723/h2_subdir.lzh",
-    "lha255e/lh0.lzh",         "lha255e/lh5.lzh",           "lha255e/subdir.lzh",
-    "lha_amiga_122/level0.lzh", "lha_amiga_122/level1.lzh", "lha_amiga_122/level2.lzh",
-    "lha_amiga_122/lh0.lzh",   "lha_amiga_122/lh4.lzh",     "lha_amiga_122/lh4_long.lzh",
-    "lha_amiga_122/lh5.lzh",   "lha_os2_208/h3_lh5.lzh",    "lha_unix114i/h0_lh5.lzh",
-    "lha_unix114i/h0_lh6.lzh", "lha_unix114i/h0_lh7.lzh",   "lha_unix114i/h1_lh5.lzh",
-    "lha_unix114i/h1_lh6.lzh", "lha_unix114i/h1_lh7.lzh",   "lha_unix114i/h2_lh5.lzh",
-    "lha_unix114i/h2_lh6.lzh", "lha_unix114i/h2_lh7.lzh",   "lha_unix114i/lh6_long.lzh",
-    "lha_unix114i/lh7_long.lzh", "lharc113/lh0.lzh",         "larc333/lz4.lzs",
-    "pmarc124/pm0.pma",        "unlha32/h2_lhx.lzh",        "unlha32/lhx_long.lzh",
-    "lhark04d/lh7.lzh",        "lharc113/lh1.lzh",          "lharc113/long.lzh",
-    "lha_amiga_122/lh1.lzh",   "lengths/lh1-0.lzh",         "lengths/lh1-1.lzh",
-    "lengths/lh1-1m.lzh",      "lengths/lh1-2m.lzh",        "lengths/lh1-64k.lzh",
-    "lengths/lz5-0.lzs",       "lengths/lz5-1.lzs",         "lengths/lz5-1m.lzs",
-    "lengths/lz5-64k.lzs",     "larc333/initial.lzs",       "larc333/long.lzs",
-    "larc333/lz5.lzs",         "larc333/subdir.lzs",        "regression/badterm.lzh",
-    "unlha32/lh2.lzh",         "unlha32/lh3.lzh",
-};
+// Every archive of the corpus but the two that need more than a test can
+// give: the self-extractor (its archive must be found first) and the
+// deliberately truncated file, which has its own test.
+std::vector<std::string> CorpusArchives() {
+  std::vector<std::string> archives;
+  for (const auto& dir : std::filesystem::directory_iterator(KOBIKI_CORPUS_DIR)) {
+    if (!dir.is_directory() || dir.path().filename() == "compressed") continue;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = file.path().filename().string();
+      if (name == "README" || name == "sfx.exe" || name == "truncated.lzh") continue;
+      archives.push_back(dir.path().filename().string() + "/" + name);
+    }
+  }
+  std::sort(archives.begin(), archives.end());
+  return archives;
+}
 
-class ArchiveTest : public ::testing::TestWithParam<const char*> {};
+class ArchiveTest : public ::testing::TestWithParam<std::string> {};
+
+TEST(CorpusTest, TruncatedEntryFails) {
+  const auto entries = ReadTestEntries(CorpusPath("regression/truncated.lzh"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_THROW(DecodeAll(entries[0].method, entries[0].packed, entries[0].originalSize),
+               DecodeError);
+}
 
 TEST_P(ArchiveTest, EveryEntryMatchesItsCrc) {
   const auto entries = ReadTestEntries(CorpusPath(GetParam()));
@@ -84,7 +87,7 @@ TEST_P(ArchiveTest, EveryEntryMatchesItsCrc) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, ArchiveTest, ::testing::ValuesIn(kArchives),
+INSTANTIATE_TEST_SUITE_P(Corpus, ArchiveTest, ::testing::ValuesIn(CorpusArchives()),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name) {

@@ -35,6 +35,12 @@ const Hostile kHostile[] = {
     // P symbol 40 would mean an offset of about 1 MiB.
     {"LharkDistanceBeyondWindow", Method::kLhark7,
      kBlock1 + kSingleT + "000000000 100000000 000000 101000", 10},
+    // Three codes of length 1 after two: no prefix code can do that.
+    {"Lh3OverSubscribed", Method::kLh3, kBlock1 + "10000 10000 0 10000" + std::string(282, '0'), 10},
+    // Class table 0, then a copy before anything was written.
+    {"Pm1CopyBeforeStart", Method::kPm1, "00000 0 0 000000", 10},
+    // A one-symbol code tree whose symbol is past the last copy kind.
+    {"Pm2SymbolOutOfRange", Method::kPm2, "0 11111 000 000 000 000 000 000", 10},
 };
 
 class HostileTest : public ::testing::TestWithParam<Hostile> {};
@@ -61,10 +67,9 @@ TEST_P(TruncatedTest, CutStreamFails) {
 }
 
 const CutStream kCutStreams[] = {
-    {"lh0.bin", Method::kStored},
-    {"lh5.bin", Method::kLh5},
-    {"lh6.bin", Method::kLh6},
-    {"lh7.bin", Method::kLh7},
+    {"lh0.bin", Method::kStored}, {"lh1.bin", Method::kLh1}, {"lh5.bin", Method::kLh5},
+    {"lh6.bin", Method::kLh6},    {"lh7.bin", Method::kLh7}, {"lzs.bin", Method::kLzs},
+    {"lz5.bin", Method::kLz5},    {"pm2.bin", Method::kPm2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compressed, TruncatedTest, ::testing::ValuesIn(kCutStreams),
@@ -76,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Compressed, TruncatedTest, ::testing::ValuesIn(kCutStre
 // Random bytes through every decoder: any outcome but a crash is fine, and
 // the output never exceeds the stated size.
 TEST(RandomInputTest, NeverCrashesOrOverruns) {
-  const Method methods[] = {Method::kStored, Method::kLh4, Method::kLh5, Method::kLh6,
-                            Method::kLh7,   Method::kLhx, Method::kLhark7};
+  const Method methods[] = {Method::kStored, Method::kLh1, Method::kLh2,   Method::kLh3,
+                            Method::kLh4,    Method::kLh5, Method::kLh6,   Method::kLh7,
+                            Method::kLhx,    Method::kLhark7, Method::kLzs, Method::kLz5,
+                            Method::kPm1,    Method::kPm2};
   std::mt19937 random(12345);
   for (Method method : methods) {
     for (int round = 0; round < 40; ++round) {

@@ -10,13 +10,14 @@ namespace {
 struct Stream {
   const char* file;
   Method method;
+  std::uint64_t size;
 };
 
 class StreamingTest : public ::testing::TestWithParam<Stream> {};
 
 TEST_P(StreamingTest, PiecesMatchAWholeRead) {
   const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
-  const std::uint64_t size = 18092;
+  const std::uint64_t size = GetParam().size;
   const auto whole = DecodeAll(GetParam().method, packed, size, size);
   ASSERT_EQ(whole.size(), size);
   for (std::size_t piece : {1, 7, 4096}) {
@@ -26,7 +27,7 @@ TEST_P(StreamingTest, PiecesMatchAWholeRead) {
 
 TEST_P(StreamingTest, TrickledPackedBytesDecodeTheSame) {
   const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
-  const std::uint64_t size = 18092;
+  const std::uint64_t size = GetParam().size;
   const auto whole = DecodeAll(GetParam().method, packed, size);
   for (std::size_t piece : {1, 3, 9}) {
     VectorSource source(packed, piece);
@@ -40,9 +41,10 @@ TEST_P(StreamingTest, TrickledPackedBytesDecodeTheSame) {
 }
 
 const Stream kStreams[] = {
-    {"lh0.bin", Method::kStored},
-    {"lh5.bin", Method::kLh5},
-    {"lh7.bin", Method::kLh7},
+    {"lh0.bin", Method::kStored, 18092}, {"lh1.bin", Method::kLh1, 18092},
+    {"lh5.bin", Method::kLh5, 18092},    {"lh7.bin", Method::kLh7, 18092},
+    {"lzs.bin", Method::kLzs, 18092},    {"lz5.bin", Method::kLz5, 18092},
+    {"pm2.bin", Method::kPm2, 18176},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compressed, StreamingTest, ::testing::ValuesIn(kStreams),
