@@ -64,11 +64,28 @@ bool IsValidHeaderAt(ArchiveFile& file, std::uint64_t offset) {
   return ParseHeader(BytesAt(file, offset), entry).status == HeaderStatus::kOk;
 }
 
+namespace {
+
+// At the very start any "-xxx-" id will do: an entry of an unknown method
+// is still an entry, and the walk lists it as unsupported. A PMarc
+// self-extractor opens with a fake "-pms-" header, which never is one.
+bool HeaderShapeAtStart(ArchiveFile& file) {
+  const auto head = file.Peek(0, 21);
+  if (head.size() < 21 || head[2] != '-' || head[6] != '-' || head[20] > 3) return false;
+  return std::string_view(reinterpret_cast<const char*>(head.data() + 2), 5) != "-pms-";
+}
+
+bool ValidHeaderAtStart(ArchiveFile& file) {
+  Entry entry;
+  return HeaderShapeAtStart(file) && ParseHeader(BytesAt(file, 0), entry).status == HeaderStatus::kOk;
+}
+
+}  // namespace
+
 ArchiveStart FindArchiveStart(ArchiveFile& file) {
   if (file.size() == 0 || OnlyPadding(file)) return {ScanResult::kEmpty, 0};
-  if (IsValidHeaderAt(file, 0)) return {ScanResult::kFound, 0};
-  const auto head = file.Peek(0, 21);
-  if (head.size() == 21 && LooksLikeMethodId(head) && head[20] <= 3) return {ScanResult::kDamagedStart, 0};
+  if (ValidHeaderAtStart(file)) return {ScanResult::kFound, 0};
+  if (HeaderShapeAtStart(file)) return {ScanResult::kDamagedStart, 0};
 
   std::optional<std::uint64_t> found = ScanFrom(file, 1);
   if (found) {
