@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "lha/display_width.h"
+#include "lha/listing_writer.h"
+#include "lha/unlha.h"
+
+namespace lha {
+namespace {
+
+// Display columns first..last (1-based) of a line, as the window's parser
+// reads them.
+std::string Columns(const std::string& line, int first, int last) {
+  std::string out;
+  int column = 1;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const Utf8Char c = DecodeUtf8At(line, pos);
+    const int width = DisplayWidth(c.codePoint);
+    if (column >= first && column + width - 1 <= last) out.append(line, pos, c.length);
+    column += width;
+    pos += c.length;
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
+  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second, t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+Entry FileEntry(std::string path, std::uint64_t original, std::uint64_t packed) {
+  Entry e;
+  e.path = path;
+  e.lastComponent = path.substr(path.rfind('/') + 1);
+  e.originalSize = original;
+  e.packedSize = packed;
+  e.methodId = "-lh5-";
+  e.crc = 0xA33A;
+  e.modified = LocalTime(1997, 3, 1, 12, 34, 56);
+  return e;
+}
+
+TEST(ListingLayoutTest, EntryFieldsSitOnTheirColumns) {
+  struct Case {
+    const char* what;
+    Entry entry;
+    const char* name;      // columns 3-14
+    const char* sizes;     // columns 17-36
+    const char* ratio;     // columns 37-41
+  };
+  Entry folder = FileEntry("docs/manual", 0, 0);
+  folder.isDirectory = true;
+  folder.methodId = "-lhd-";
+  Entry oddMethod = FileEntry("x.bin", 10, 10);
+  oddMethod.methodId = "-l\xE9" "5-";
+  const Case cases[] = {
+      {"plain", FileEntry("README.TXT", 1234, 567), "README.TXT  ", "      1234      567 ", "45.9%"},
+      {"name of exactly 12", FileEntry("ABCDEFGH.TXT", 1, 1), "ABCDEFGH.TXT", "         1        1 ", " 100%"},
+      {"long name cut", FileEntry("a/very-long-file-name.txt", 200, 224), "very-long-fi", "       200      224 ", " 112%"},
+      {"wide name", FileEntry("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.txt", 5, 1),
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D", "         5        1 ", "20.0%"},
+      {"wide straddling the edge", FileEntry("a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 5, 1),
+       "a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5 ", "         5        1 ", "20.0%"},
+      {"ten-digit packed size", FileEntry("big", 9876543210, 1234567890), "big         ", "98765432101234567890", "12.5%"},
+      {"empty file", FileEntry("empty", 0, 0), "empty       ", "         0        0 ", "    -"},
+      {"folder", folder, "manual      ", "         0        0 ", "  dir"},
+      {"method bytes outside ascii", oddMethod, "x.bin       ", "        10       10 ", " 100%"},
+  };
+  for (const Case& c : cases) {
+    ListingWriter listing;
+    listing.AddEntry(c.entry);
+    const std::string line = Lines(listing.text()).at(2);
+    EXPECT_EQ(Columns(line, 1, 2), "  ") << c.what;
+    EXPECT_EQ(Columns(line, 3, 14), c.name) << c.what;
+    EXPECT_EQ(Columns(line, 15, 16), "  ") << c.what;
+    EXPECT_EQ(Columns(line, 17, 36), c.sizes) << c.what;
+    EXPECT_EQ(Columns(line, 37, 41), c.ratio) << c.what;
+    EXPECT_EQ(Columns(line, 42, 60), " 97-03-01 12:34:56 ") << c.what;
+    EXPECT_EQ(Columns(line, 72, 10000), c.entry.path) << c.what;
+    EXPECT_EQ(DisplayColumns(Columns(line, 61, 65)), 5) << c.what;
+  }
+}
+
+TEST(ListingLayoutTest, MethodAndCrcColumns) {
+  Entry e = FileEntry("f", 1, 1);
+  e.methodId = "-l\xE9" "5-";
+  e.crc = 0x0b3d;
+  ListingWriter listing;
+  listing.AddEntry(e);
+  const std::string line = Lines(listing.text()).at(2);
+  EXPECT_EQ(Columns(line, 60, 72), " -l?5- 0B3D f");
+}
+
+TEST(ListingLayoutTest, RatioField) {
+  struct Case {
+    std::uint64_t packed, original;
+    const char* text;
+  };
+  const Case cases[] = {
+      {567, 1234, "45.9%"}, {0, 1000, " 0.0%"},   {1, 3, "33.3%"},      {9996, 10000, " 100%"},
+      {100, 100, " 100%"},  {112, 100, " 112%"},  {1000000, 1, "9999%"}, {5, 0, "    -"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RatioField(c.packed, c.original), c.text) << c.packed << "/" << c.original;
+}
+
+TEST(ListingLayoutTest, TitleSeparatorsAndTotals) {
+  ListingWriter listing;
+  Entry older = FileEntry("a.txt", 1000, 400);
+  older.modified = LocalTime(1996, 5, 6, 7, 8, 9);
+  Entry newer = FileEntry("b.txt", 3000, 600);
+  newer.modified = LocalTime(2001, 12, 31, 23, 59, 58);
+  listing.AddEntry(newer);
+  listing.AddEntry(older);
+  listing.Finish();
+  const std::string& text = listing.text();
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].find("--"), std::string::npos);           // title
+  EXPECT_EQ(text.find("--"), text.find(lines[1]));             // first "--" is the separator
+  EXPECT_EQ(lines[4][0], '-');                                 // closing separator
+  const std::string& totals = lines[5];
+  EXPECT_EQ(DisplayColumns(totals), 59);
+  EXPECT_EQ(Columns(totals, 1, 14), "  2 files     ");
+  EXPECT_EQ(Columns(totals, 17, 41), "      4000     1000 25.0%");
+  EXPECT_EQ(Columns(totals, 42, 59), " 01-12-31 23:59:58");
+  EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(ListingLayoutTest, EmptyArchiveAndDamageReason) {
+  ListingWriter empty;
+  empty.Finish();
+  const std::vector<std::string> lines = Lines(empty.text());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(Columns(lines[3], 3, 14), "0 files     ");
+
+  ListingWriter damaged;
+  damaged.AddEntry(FileEntry("a", 1, 1));
+  damaged.Finish("Damaged header at offset 40.");
+  const std::vector<std::string> damagedLines = Lines(damaged.text());
+  ASSERT_EQ(damagedLines.size(), 6u);
+  EXPECT_EQ(damagedLines[5], "Damaged header at offset 40.");
+}
+
+TEST(ListingLayoutTest, CorpusListingKeepsEveryColumn) {
+  const std::string command = std::string("l ") + KOBIKI_CORPUS_DIR + "/lha_amiga_122/lh0_dirs_bug.lzh";
+  std::vector<char> output(8192);
+  ASSERT_EQ(Unlha(0, command.c_str(), output.data(), static_cast<int32_t>(output.size())), kUnlhaOk);
+  const std::vector<std::string> lines = Lines(output.data());
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(Columns(lines[2], 1, 41), "  00_File.txt            6        6  100%");
+  EXPECT_EQ(Columns(lines[3], 61, 200), "-lh0- 348A MainDir/01_Dir/File01.txt");
+  EXPECT_EQ(Columns(lines[4], 3, 14), "02_EmptyDir ");
+  EXPECT_EQ(Columns(lines[4], 37, 41), "  dir");
+  EXPECT_EQ(Columns(lines[8], 1, 41), "  5 files               24       24  100%");
+}
+
+}  // namespace
+}  // namespace lha
