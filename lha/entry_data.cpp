@@ -29,6 +29,13 @@ std::vector<Attempt> AttemptsFor(Method method) {
 
 std::string Quoted(const Entry& entry) { return "\"" + entry.path + "\""; }
 
+// A decoder's message as a phrase inside our own sentence.
+std::string AsPhrase(std::string text) {
+  while (!text.empty() && text.back() == '.') text.pop_back();
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
 // Copies a stored entry; the packed bytes are the plain bytes.
 class StoredSource : public Decoder {
  public:
@@ -71,7 +78,7 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
       if (!sink.Write(buffer.data(), got, problem)) return {kUnlhaWriteFailed, problem};
     }
   } catch (const DecodeError& e) {
-    return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " is damaged: " + e.what() + "."};
+    return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " is damaged: " + AsPhrase(e.what()) + "."};
   }
   return {};
 }

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lha/crc16.h"
+#include "lha/tests/fixture_archive.h"
+#include "lha/tests/temp_folder.h"
+#include "lha/unlha.h"
+
+namespace lha {
+namespace {
+
+using testing::BuildArchive;
+using testing::Exists;
+using testing::FilesBelow;
+using testing::FixtureEntry;
+using testing::ReadFile;
+using testing::TempFolder;
+using Files = std::vector<std::string>;
+
+struct EngineRun {
+  std::int32_t result;
+  std::string output;
+};
+
+EngineRun Engine(const std::string& commandLine) {
+  std::vector<char> output(1 << 16);
+  const std::int32_t result = Unlha(0, commandLine.c_str(), output.data(), static_cast<int32_t>(output.size()));
+  return {result, output.data()};
+}
+
+std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
+
+FixtureEntry Stored(std::string name, std::string data) {
+  FixtureEntry e;
+  e.name = std::move(name);
+  e.data = std::move(data);
+  return e;
+}
+
+std::string WriteArchive(const TempFolder& folder, const std::vector<FixtureEntry>& entries) {
+  const std::string path = folder / "fixture.lzh";
+  testing::WriteFile(path, BuildArchive(entries));
+  return path;
+}
+
+bool IsSymlink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// The hostile archives of the corpus: where every file lands, and that
+// nothing lands outside the base folder.
+TEST(ExtractTest, HostileCorpusArchivesStayInside) {
+  struct Case {
+    const char* archive;
+    std::int32_t result;
+    Files files;  // below the base folder
+  };
+  const Case cases[] = {
+      {"regression/abspath.lzh", kUnlhaOk, {"tmp/absolute_path.txt"}},
+      {"regression/dotdot.lzh", kUnlhaOk, {"evil1.txt", "foo/evil2.txt"}},
+      {"regression/badterm.lzh", kUnlhaOk, {"tmp/?]2;malicious??"}},
+      {"regression/unixsep.lzh", kUnlhaOk, {"SUBDIR/SUBDIR2/HELLO.TXT"}},
+      {"regression/dir.lzh", kUnlhaOk, {}},
+      // The link and the file share a name; the later file wins and no link is made.
+      {"regression/symlink1.lzh", kUnlhaOk, {"foo.txt"}},
+      // Links leading out are refused; the file meant to go through them stays inside.
+      {"regression/symlink2.lzh", kUnlhaUnsafePath, {"etc/passwd"}},
+      {"regression/symlink3.lzh", kUnlhaUnsafePath, {"etc/passwd"}},
+      {"regression/truncated.lzh", kUnlhaCorrupt, {}},
+  };
+  for (const Case& c : cases) {
+    TempFolder root;
+    const std::string base = root / "out";
+    const EngineRun run = Engine("x -c " + Corpus(c.archive) + " " + base + "/ *.*");
+    EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
+    EXPECT_EQ(FilesBelow(base), c.files) << c.archive;
+    EXPECT_EQ(FilesBelow(root.path()).size(), c.files.size()) << c.archive << " wrote outside the base folder";
+    for (const std::string& file : c.files) EXPECT_FALSE(IsSymlink(base + "/" + file)) << file;
+  }
+}
+
+TEST(ExtractTest, SymlinksInsideAreMadeLastAndOutsideOnesRefused) {
+  struct Case {
+    const char* archive;
+    std::int32_t result;
+    const char* link;
+    const char* target;  // nullptr: the link must not exist
+  };
+  const Case cases[] = {
+      {"lha_unix114i/h1_symlink.lzh", kUnlhaOk, "symlink", "target"},
+      {"lha_unix114i/h2_symlink2.lzh", kUnlhaOk, "symlink", "path/to/target"},
+      {"lha_unix114i/h0_symlink.lzh", kUnlhaOk, "symlink", "target"},
+      {"lha_unix114i/h1_symlink3.lzh", kUnlhaUnsafePath, "subdir/symlink", nullptr},
+  };
+  for (const Case& c : cases) {
+    TempFolder base;
+    const EngineRun run = Engine("x " + Corpus(c.archive) + " " + base.path() + "/ *.*");
+    EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
+    const std::string link = base / c.link;
+    if (!c.target) {
+      EXPECT_FALSE(Exists(link)) << c.archive;
+      continue;
+    }
+    ASSERT_TRUE(IsSymlink(link)) << c.archive;
+    char target[256] = {};
+    ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, c.target) << c.archive;
+  }
+}
+
+TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
+  TempFolder root;
+  const std::string base = root / "out";
+  const std::string outside = root / "outside";
+  ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(outside.c_str(), 0755), 0);
+  testing::WriteFile(outside + "/a.txt", "precious");
+  ASSERT_EQ(::symlink(outside.c_str(), (base + "/dir").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/a.txt").c_str(), (base + "/a.txt").c_str()), 0);
+  FixtureEntry throughFolder = Stored("a.txt", "evil");
+  throughFolder.directory = "dir\xFF";
+  const std::string archive = WriteArchive(root, {throughFolder, Stored("a.txt", "replaced")});
+
+  const EngineRun run = Engine("x -c " + archive + " " + base + "/ *.*");
+  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
+  EXPECT_NE(run.output.find("dir/a.txt"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(outside + "/a.txt"), "precious");
+  // The link standing at a.txt was replaced by the file, not written through.
+  EXPECT_FALSE(IsSymlink(base + "/a.txt"));
+  EXPECT_EQ(ReadFile(base + "/a.txt"), "replaced");
+}
+
+TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
+  TempFolder root;
+  const std::string archive = WriteArchive(root, {Stored("a.txt", "new"), Stored("b.txt", "bee")});
+  const std::string base = root / "out";
+  ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+  testing::WriteFile(base + "/a.txt", "old");
+
+  EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  EXPECT_EQ(run.result, kUnlhaFileExists);
+  EXPECT_NE(run.output.find("a.txt"), std::string::npos);
+  EXPECT_EQ(ReadFile(base + "/a.txt"), "old");
+  EXPECT_EQ(ReadFile(base + "/b.txt"), "bee");  // the others still come out
+
+  run = Engine("x -c " + archive + " " + base + "/ *.*");
+  EXPECT_EQ(run.result, kUnlhaOk) << run.output;
+  EXPECT_EQ(ReadFile(base + "/a.txt"), "new");
+}
+
+TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
+  TempFolder root;
+  FixtureEntry badCrc = Stored("bad.txt", "content");
+  badCrc.crc = 0x1234;
+  FixtureEntry unknown = Stored("odd.bin", "zz");
+  unknown.method = "-lz8-";
+  const std::string archive = WriteArchive(root, {badCrc, unknown, Stored("good.txt", "fine")});
+  const std::string base = root / "out";
+
+  const EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
+  EXPECT_NE(run.output.find("bad.txt"), std::string::npos);
+  EXPECT_NE(run.output.find("-lz8-"), std::string::npos);
+  EXPECT_EQ(FilesBelow(base), Files{"good.txt"});  // no partial or temporary file
+
+  const EngineRun test = Engine("t " + archive);
+  EXPECT_EQ(test.result, kUnlhaCorrupt);
+  EXPECT_EQ(Engine("t " + archive + " good.txt").result, kUnlhaOk);
+  EXPECT_EQ(Engine("x " + archive + " " + base + "/ odd.bin").result, kUnlhaUnsupported);
+}
+
+TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
+  TempFolder root;
+  FixtureEntry tool = Stored("tool", "#!/bin/sh\n");
+  tool.level = 2;
+  tool.unixMode = 0104755;  // setuid
+  tool.time = 1000000000;
+  FixtureEntry folder;
+  folder.level = 2;
+  folder.method = "-lhd-";
+  folder.directory = "locked\xFF";
+  folder.unixMode = 041555;  // read-only, sticky
+  folder.time = 1100000000;
+  FixtureEntry inside = Stored("inside.txt", "in");
+  inside.level = 2;
+  inside.directory = "locked\xFF";
+  inside.time = 1200000000;
+  const std::string archive = WriteArchive(root, {tool, folder, inside});
+  const std::string base = root / "out";
+
+  const EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  ASSERT_EQ(run.result, kUnlhaOk) << run.output;
+  EXPECT_EQ(ModeOf(base + "/tool"), 0755u);
+  EXPECT_EQ(ModeOf(base + "/locked"), 0555u);
+  EXPECT_EQ(ReadFile(base + "/locked/inside.txt"), "in");
+  struct stat info {};
+  ASSERT_EQ(::stat((base + "/tool").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, 1000000000);
+  ASSERT_EQ(::stat((base + "/locked").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, 1100000000);
+}
+
+TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
+  TempFolder root;
+  FixtureEntry nested = Stored("a.txt", "nested");
+  nested.directory = "dir\xFF";
+  const std::string archive = WriteArchive(root, {Stored("a.txt", "top"), nested, Stored("b.doc", "b")});
+  struct Case {
+    const char* names;
+    Files files;
+  };
+  const Case cases[] = {
+      {"a.txt", {"a.txt"}},
+      {"dir/a.txt", {"dir/a.txt"}},
+      {"*.txt", {"a.txt", "dir/a.txt"}},
+      {"b.doc a.txt", {"a.txt", "b.doc"}},
+  };
+  for (const Case& c : cases) {
+    TempFolder out;
+    const std::string base = out / "deep/new/folder";
+    const EngineRun run = Engine("x " + archive + " " + base + "/ " + c.names);
+    EXPECT_EQ(run.result, kUnlhaOk) << c.names << ": " << run.output;
+    EXPECT_EQ(FilesBelow(base), c.files) << c.names;
+  }
+  TempFolder out;
+  const EngineRun none = Engine("x " + archive + " " + out.path() + "/ missing.txt");
+  EXPECT_EQ(none.result, kUnlhaNothingMatched);
+  EXPECT_NE(none.output.find("missing.txt"), std::string::npos);
+  EXPECT_TRUE(FilesBelow(out.path()).empty());
+}
+
+TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
+  TempFolder root;
+  const std::string archive = WriteArchive(root, {Stored("a.txt", "x")});
+  testing::WriteFile(root / "plain", "not a folder");
+  const EngineRun run = Engine("x " + archive + " " + root.path() + "/plain/ *.*");
+  EXPECT_EQ(run.result, kUnlhaWriteFailed);
+  EXPECT_EQ(ReadFile(root / "plain"), "not a folder");
+}
+
+TEST(ExtractTest, TestCommandWritesNothing) {
+  TempFolder root;
+  const std::string before = root.path();
+  const EngineRun run = Engine("t " + Corpus("lha_unix114i/h1_subdir.lzh"));
+  EXPECT_EQ(run.result, kUnlhaOk) << run.output;
+  EXPECT_TRUE(FilesBelow(before).empty());
+  EXPECT_EQ(Engine("t " + Corpus("regression/truncated.lzh")).result, kUnlhaCorrupt);
+}
+
+}  // namespace
+}  // namespace lha
