@@ -2,9 +2,11 @@
 // never in a crash, a hang or a read outside the buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
+#include "lha/decode/tests/archive_entries.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -93,6 +95,37 @@ TEST(RandomInputTest, NeverCrashesOrOverruns) {
       const std::uint64_t size = random() % 5000;
       try {
         EXPECT_EQ(DecodeAll(method, packed, size).size(), size);
+      } catch (const DecodeError&) {
+      }
+    }
+  }
+}
+
+// Real streams with a few bytes changed get much further than random bytes:
+// past the trees and into the copies.
+TEST(RandomInputTest, MutatedStreamsNeverCrashOrOverrun) {
+  std::vector<TestEntry> samples;
+  for (const char* archive : {"lharc113/lh1.lzh", "unlha32/lh2.lzh", "unlha32/lh3.lzh",
+                              "lha_amiga_122/lh4.lzh", "lha_unix114i/h1_lh5.lzh",
+                              "lha_unix114i/lh6_long.lzh", "lha_unix114i/lh7_long.lzh",
+                              "unlha32/h2_lhx.lzh", "lhark04d/lh7.lzh", "larc333/lz5.lzs",
+                              "pmarc124/pm1.pma", "pmarc2/pm2.pma"}) {
+    samples.push_back(ReadTestEntries(CorpusPath(archive)).front());
+  }
+  samples.push_back({"-lzs-", Method::kLzs, 18092, 0, ReadFile(CorpusPath("compressed/lzs.bin"))});
+  std::mt19937 random(777);
+  for (const TestEntry& sample : samples) {
+    SCOPED_TRACE(sample.methodId);
+    // Keep each run short: the long samples only need their start.
+    const std::uint64_t size = std::min<std::uint64_t>(sample.originalSize, 40000);
+    for (int round = 0; round < 30; ++round) {
+      auto packed = sample.packed;
+      for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips) {
+        packed[random() % std::min<std::size_t>(packed.size(), 4000)] =
+            static_cast<std::uint8_t>(random());
+      }
+      try {
+        EXPECT_EQ(DecodeAll(sample.method, packed, size).size(), size);
       } catch (const DecodeError&) {
       }
     }

@@ -12,6 +12,7 @@ namespace lha::testing {
 
 std::size_t VectorSource::Read(std::uint8_t* buf, std::size_t n) {
   const std::size_t count = std::min({n, piece_, bytes_.size() - pos_});
+  if (count == 0) return 0;
   std::memcpy(buf, bytes_.data() + pos_, count);
   pos_ += count;
   return count;
