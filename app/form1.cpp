@@ -1,0 +1,110 @@
+#include "app/form1.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <functional>
+
+#include "app/list_font.h"
+#include "app/list_size.h"
+#include "app/twips.h"
+#include "commands/delete_entries.h"
+#include "commands/extract.h"
+#include "commands/open_archive.h"
+#include "commands/view.h"
+
+#include "app/kobiki_icon.xpm"
+
+namespace kobiki {
+namespace {
+
+double ScreenDotsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+}  // namespace
+
+Form1::Form1(Archiver& engine)
+    : dotsPerInch_(ScreenDotsPerInch()),
+      list1_(new ListBoxView),
+      label1_(new QLabel),
+      cmDialog1_(this),
+      messages_(this),
+      window_{vars_,    *list1_,  cmDialog1_, screen_, messages_, clipboard_,
+              programs_, folder_, engine,     reinterpret_cast<uintptr_t>(this)} {
+  setWindowTitle("Kobiki Ver.97.04");
+  setWindowIcon(QIcon(QPixmap(kobiki_icon_xpm)));
+  BuildMenu();
+  PlaceControls();
+  setGeometry(Px(1188), Px(1884), Px(6252), Px(4428));
+  list1_->setFocus();
+}
+
+int Form1::Px(int twips) const { return TwipsToPixels(twips, dotsPerInch_); }
+
+void Form1::BuildMenu() {
+  // The menu stays in the window, whatever global menu the desktop offers.
+  menuBar()->setNativeMenuBar(false);
+  QMenu* files = menuBar()->addMenu("ﾌｧｲﾙ(&F)");
+  files->setObjectName("FILES");
+  auto item = [&](const char* name, const char* caption, std::function<void()> run) {
+    QAction* action = files->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, std::move(run));
+  };
+  item("OPEN", "ｵｰﾌﾟﾝ(&O)", [this] { OpenArchive(window_); });
+  item("FREE", "解凍(&F)", [this] { ExtractSelected(window_); });
+  item("ALLF", "全解凍(&A)", [this] { ExtractAll(window_); });
+  item("DEL", "削除(&D)", [this] { DeleteSelected(window_); });
+  item("READ", "ﾃｷｽﾄ読込(&R)", [this] { ViewSelected(window_, kOutsideEditorPrefix); });
+  files->addSeparator()->setObjectName("NON");
+  item("END", "終了(&X)", [this] { ExitProgram(); });
+}
+
+void Form1::PlaceControls() {
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  const QFont font = ListFont(dotsPerInch_);
+
+  label1_->setParent(client);
+  label1_->setObjectName("Label1");
+  label1_->setFont(font);
+  label1_->setTextFormat(Qt::PlainText);
+  label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label1_->setGeometry(Px(48), Px(144), Px(6108), Px(204));
+
+  list1_->setParent(client);
+  list1_->setObjectName("List1");
+  list1_->setFont(font);
+  list1_->setGeometry(Px(48), Px(336), Px(6108), Px(3480));
+  connect(list1_, &QListView::doubleClicked, this,
+          [this] { ViewSelected(window_, kNotepadPrefix); });
+}
+
+void Form1::ResizeList() {
+  const QSize outer = frameGeometry().size();
+  const std::optional<ListSize> size = ListSizeForWindow(
+      PixelsToTwips(outer.width(), dotsPerInch_), PixelsToTwips(outer.height(), dotsPerInch_));
+  if (!size) return;
+  list1_->resize(list1_->width(), Px(size->height));
+  list1_->resize(Px(size->width), list1_->height());
+}
+
+void Form1::ExitProgram() { close(); }
+
+void Form1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  ResizeList();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isVisible()) ResizeList();
+}
+
+}  // namespace kobiki

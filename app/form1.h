@@ -1,0 +1,59 @@
+// Form1: the program's one window.
+//
+// It owns the shared variables, the rows and the one file dialog, and is
+// where every event enters: the menu FILES, the list's double-click, size
+// changes and closing. Sizes are given in twips and turned into pixels by
+// the screen's logical resolution.
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/desktop_ports.h"
+#include "app/file_dialog.h"
+#include "app/list_box_view.h"
+#include "app/shared_variables.h"
+#include "archiver/ports.h"
+#include "commands/program_starter_linux.h"
+
+class QLabel;
+
+namespace kobiki {
+
+class Form1 : public QMainWindow {
+ public:
+  // `engine` runs every archiver command; it must outlive the window.
+  explicit Form1(Archiver& engine);
+
+  Window& window() { return window_; }
+  ListBoxView& List1() { return *list1_; }
+  QLabel& Label1() { return *label1_; }
+  FileDialog& CMDialog1() { return cmDialog1_; }
+  double DotsPerInch() const { return dotsPerInch_; }
+
+  // Fits List1 to the window's outer size.
+  void ResizeList();
+  void ExitProgram();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int Px(int twips) const;
+  void BuildMenu();
+  void PlaceControls();
+
+  double dotsPerInch_;
+  SharedVariables vars_;
+  ListBoxView* list1_;
+  QLabel* label1_;
+  FileDialog cmDialog1_;
+  WaitCursor screen_;
+  MessageBoxDialog messages_;
+  DesktopClipboard clipboard_;
+  LinuxProgramStarter programs_;
+  ProcessFolder folder_;
+  Window window_;
+};
+
+}  // namespace kobiki

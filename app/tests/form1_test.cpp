@@ -1,0 +1,177 @@
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/header_text.h"
+#include "app/list_font.h"
+#include "app/tests/qt_test_support.h"
+#include "app/twips.h"
+#include "archiver/testing/fake_window.h"
+
+namespace kobiki {
+namespace {
+
+struct Form1Test : testing::WithApplication, ::testing::Test {
+  testing::EventLog log;
+  testing::FakeArchiver archiver{log};
+  Form1 form{archiver};
+  int Px(int twips) const { return TwipsToPixels(twips, form.DotsPerInch()); }
+  int Twips(int px) const { return PixelsToTwips(px, form.DotsPerInch()); }
+};
+
+TEST_F(Form1Test, CaptionIconAndPlaceOnTheScreen) {
+  EXPECT_EQ(form.windowTitle(), "Kobiki Ver.97.04");
+  EXPECT_FALSE(form.windowIcon().isNull());
+  EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+  EXPECT_EQ(form.geometry(), QRect(Px(1188), Px(1884), Px(6252), Px(4428)));
+}
+
+TEST_F(Form1Test, MenuFilesHoldsItsItemsInOrderWithoutShortcuts) {
+  QMenu* files = form.findChild<QMenu*>("FILES");
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->title(), "ﾌｧｲﾙ(&F)");
+  EXPECT_FALSE(form.menuBar()->isNativeMenuBar());
+  const std::pair<QString, QString> expected[] = {
+      {"OPEN", "ｵｰﾌﾟﾝ(&O)"}, {"FREE", "解凍(&F)"},     {"ALLF", "全解凍(&A)"}, {"DEL", "削除(&D)"},
+      {"READ", "ﾃｷｽﾄ読込(&R)"}, {"NON", ""},            {"END", "終了(&X)"},
+  };
+  const QList<QAction*> actions = files->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(actions[i]->objectName(), expected[i].first);
+    EXPECT_EQ(actions[i]->text(), expected[i].second);
+    EXPECT_EQ(actions[i]->isSeparator(), expected[i].first == "NON");
+    EXPECT_TRUE(actions[i]->isEnabled());
+    EXPECT_TRUE(actions[i]->shortcut().isEmpty());
+  }
+}
+
+TEST_F(Form1Test, ControlsStandWhereTheirTwipsSay) {
+  EXPECT_EQ(form.Label1().geometry(), QRect(Px(48), Px(144), Px(6108), Px(204)));
+  EXPECT_EQ(form.List1().pos(), QPoint(Px(48), Px(336)));
+  EXPECT_EQ(form.List1().selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_FALSE(form.List1().model()->property("sortingEnabled").toBool());
+}
+
+TEST_F(Form1Test, ListFollowsTheOuterSizeWhenShownAndResized) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const struct {
+    int width, height;  // outer size, pixels
+  } sizes[] = {{500, 400}, {700, 300}, {700, 500}, {12, 60}};
+  for (const auto& s : sizes) {
+    form.resize(s.width, s.height);
+    QCoreApplication::processEvents();
+    const QSize outer = form.frameGeometry().size();
+    // 12 pixels wide is less than 200 twips: the width stays at zero.
+    EXPECT_EQ(form.List1().height(), Px(std::max(Twips(outer.height()) - 1000, 0)))
+        << s.width << "x" << s.height;
+    EXPECT_EQ(form.List1().width(), Px(std::max(Twips(outer.width()) - 200, 0)))
+        << s.width << "x" << s.height;
+    EXPECT_EQ(form.List1().pos(), QPoint(Px(48), Px(336)));
+  }
+}
+
+TEST_F(Form1Test, FocusStartsOnTheList) {
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_TRUE(form.List1().hasFocus());
+}
+
+TEST_F(Form1Test, FontKeepsFullWidthCharactersTwoColumnsWide) {
+  const QFont font = form.List1().font();
+  EXPECT_TRUE(font.family() == "ＭＳ ゴシック" || font.family() == "IPAGothic") << font.family().toStdString();
+  EXPECT_EQ(font.pixelSize() % 2, 0);
+  EXPECT_EQ(font.pixelSize(), EvenPixelSize(kListFontPoints, form.DotsPerInch()));
+  EXPECT_TRUE(KeepsColumnWidths(font));
+  EXPECT_EQ(form.Label1().font(), font);
+}
+
+TEST_F(Form1Test, HeaderTitlesEndOverTheSizeColumnsOfTheRows) {
+  const QFontMetrics metrics(form.Label1().font());
+  const int column = metrics.horizontalAdvance('0');
+  const QString header = QString::fromStdString(HeaderText());
+  const QString row = "README.TXT        1,234        567  45.9% 97-03-01 12:34:56";
+  auto rightEdge = [&](const QString& text, const QString& piece) {
+    return metrics.horizontalAdvance(text.left(text.indexOf(piece) + piece.size()));
+  };
+  EXPECT_EQ(rightEdge(header, "オリジナル"), rightEdge(row, "1,234"));
+  EXPECT_EQ(rightEdge(header, "圧縮後"), rightEdge(row, "567"));
+  EXPECT_EQ(rightEdge(header, "圧縮率"), rightEdge(row, "45.9%"));
+  EXPECT_EQ(rightEdge(header, "オリジナル"), 23 * column);
+}
+
+TEST_F(Form1Test, ShiftClickSelectsARangeAndAPlainClickOneRow) {
+  std::vector<ListRow> rows;
+  for (int i = 0; i < 6; ++i) rows.push_back({"row " + std::to_string(i), std::nullopt, false});
+  form.List1().AddRows(rows);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QListView& list = form.List1();
+  auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+    const QRect rect = list.visualRect(list.model()->index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+  };
+  click(1, Qt::NoModifier);
+  click(3, Qt::ShiftModifier);
+  click(5, Qt::ControlModifier);
+  const bool selected[] = {false, true, true, true, false, true};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(form.List1().IsSelected(i), selected[i]) << i;
+  click(4, Qt::NoModifier);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(form.List1().IsSelected(i), i == 4) << i;
+}
+
+TEST_F(Form1Test, RowsStayInTheOrderTheyCameAndCanBeRemoved) {
+  form.List1().AddRows({{"b", std::nullopt, false}, {"a", std::nullopt, false}});
+  form.List1().AddRow({"c", "dir/c", false});
+  form.List1().RemoveRow(0);
+  ASSERT_EQ(form.List1().RowCount(), 2);
+  EXPECT_EQ(form.List1().Row(0).text, "a");
+  EXPECT_EQ(form.List1().Row(1).entryPath, "dir/c");
+  EXPECT_EQ(form.List1().model()->index(1, 0).data().toString(), "c");
+  form.List1().Clear();
+  EXPECT_EQ(form.List1().RowCount(), 0);
+}
+
+TEST_F(Form1Test, EndClosesTheWindow) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QAction*>("END")->trigger();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Form1Test, OpenRunsThroughTheDialogAndListsTheChosenArchive) {
+  const QString path = QDir::temp().filePath("kobiki-open-test.lzh");
+  testing::ModalDriver driver([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+    if (!dialog || !edit) {
+      modal->close();
+      return;
+    }
+    edit->setText(path);
+    dialog->accept();
+  });
+  archiver.respond = [](const std::string&) {
+    return testing::FakeArchiver::Answer{0, "--\n  A.TXT\n-\n  1 file\n"};
+  };
+  form.findChild<QAction*>("OPEN")->trigger();
+  EXPECT_FALSE(driver.timedOut());
+  EXPECT_EQ(form.window().vars.ArchivePath, path.toStdString());
+  EXPECT_EQ(archiver.commandLines, std::vector<std::string>{"l " + path.toStdString()});
+  EXPECT_EQ(form.List1().RowCount(), 2);
+}
+
+}  // namespace
+}  // namespace kobiki
