@@ -8,6 +8,7 @@
 #include "lha/command_line.h"
 #include "lha/engine_commands.h"
 #include "lha/output_buffer.h"
+#include "lha/write/write_commands.h"
 
 namespace {
 
@@ -20,18 +21,13 @@ struct CommandEntry {
   lha::Overflow overflow;
 };
 
-std::int32_t NotYetAvailable(const lha::Command& command, std::string& output) {
-  output += "The command " + command.name + " is not available in this version of the engine.\n";
-  return kUnlhaBadCommand;
-}
-
 // One row per command; the archive-writing commands join here.
 constexpr CommandEntry kCommands[] = {
     {"l", lha::RunList, lha::Overflow::kWholeLinesOnly},
     {"x", lha::RunExtract, lha::Overflow::kCutSilently},
     {"t", lha::RunTest, lha::Overflow::kCutSilently},
-    {"a", NotYetAvailable, lha::Overflow::kCutSilently},
-    {"d", NotYetAvailable, lha::Overflow::kCutSilently},
+    {"a", lha::RunAdd, lha::Overflow::kCutSilently},
+    {"d", lha::RunDelete, lha::Overflow::kCutSilently},
 };
 
 const CommandEntry* FindCommand(std::string_view name) {
