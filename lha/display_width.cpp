@@ -48,6 +48,8 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t pos) {
 }
 
 int DisplayWidth(char32_t codePoint) {
+  // Names are mostly ASCII; they lie below the first wide range.
+  if (codePoint < kWideRanges[0].first) return 1;
   const auto* end = std::end(kWideRanges);
   const auto* it = std::upper_bound(
       std::begin(kWideRanges), end, codePoint,

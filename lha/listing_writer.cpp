@@ -1,6 +1,5 @@
 #include "lha/listing_writer.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "lha/display_width.h"
@@ -19,15 +18,25 @@ std::string RightAligned(const std::string& text, int width) {
   return Blanks(width - static_cast<int>(text.size())) + text;
 }
 
+void AppendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
 // "yy-mm-dd hh:mm:ss" in local time, or blanks when there is no time.
 std::string DateAndTime(const std::optional<std::int64_t>& seconds) {
   if (!seconds) return Blanks(17);
   const std::time_t t = static_cast<std::time_t>(*seconds);
   std::tm local{};
   if (!localtime_r(&t, &local)) return Blanks(17);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d", local.tm_year % 100, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string text;
+  const int fields[] = {local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                        local.tm_hour,       local.tm_min,     local.tm_sec};
+  const char separators[] = "-- ::";
+  for (int i = 0; i < 6; ++i) {
+    AppendTwoDigits(text, fields[i] < 0 ? fields[i] + 100 : fields[i]);
+    if (i < 5) text += separators[i];
+  }
   return text;
 }
 
@@ -42,8 +51,9 @@ std::string MethodField(const std::string& id) {
 
 std::string CrcField(const std::optional<std::uint16_t>& crc) {
   if (!crc) return Blanks(4);
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", *crc);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int i = 0; i < 4; ++i) text[3 - i] = kHex[(*crc >> (4 * i)) & 0xF];
   return text;
 }
 
@@ -87,14 +97,20 @@ ListingWriter::ListingWriter() {
 }
 
 void ListingWriter::AddEntry(const Entry& entry) {
-  std::string line = "  " + FitToColumns(entry.lastComponent, 12) + "  ";
-  line += SizeColumns(entry.originalSize, entry.packedSize);
-  line += MarkForEntry(entry) + " ";
-  line += DateAndTime(entry.modified) + " ";
-  line += MethodField(entry.methodId) + " ";
-  line += CrcField(entry.crc) + " ";
-  line += entry.path + "\n";
-  text_ += line;
+  text_ += "  ";
+  text_ += FitToColumns(entry.lastComponent, 12);
+  text_ += "  ";
+  text_ += SizeColumns(entry.originalSize, entry.packedSize);
+  text_ += MarkForEntry(entry);
+  text_ += ' ';
+  text_ += DateAndTime(entry.modified);
+  text_ += ' ';
+  text_ += MethodField(entry.methodId);
+  text_ += ' ';
+  text_ += CrcField(entry.crc);
+  text_ += ' ';
+  text_ += entry.path;
+  text_ += '\n';
 
   ++entries_;
   originalTotal_ += entry.originalSize;
