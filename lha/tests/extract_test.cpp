@@ -246,6 +246,44 @@ TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
   EXPECT_EQ(ReadFile(root / "plain"), "not a folder");
 }
 
+// LHARK's -lh7- is told apart only by its OS ID. With the ID swapped,
+// each archive decodes only through the retry with the other variant.
+TEST(ExtractTest, LhSevenVariantsAreRetriedWhenTheCrcFails) {
+  constexpr std::size_t kOsIdOffset = 29;  // level 1, five-byte name
+  struct Case {
+    const char* archive;
+    char osId;
+  };
+  const Case cases[] = {{"lhark04d/lh7.lzh", 'M'}, {"explzh_723/h1_lh7.lzh", ' '}};
+  for (const Case& c : cases) {
+    TempFolder root;
+    std::string bytes = ReadFile(Corpus(c.archive));
+    const int delta = c.osId - bytes[kOsIdOffset];
+    bytes[kOsIdOffset] = c.osId;
+    bytes[1] = static_cast<char>(bytes[1] + delta);  // keep the header checksum right
+    testing::WriteFile(root / "swapped.lzh", bytes);
+    const EngineRun run = Engine("x " + root / "swapped.lzh" + " " + root.path() + "/out/ *.*");
+    EXPECT_EQ(run.result, kUnlhaOk) << c.archive << ": " << run.output;
+    EXPECT_EQ(FilesBelow(root / "out").size(), 1u) << c.archive;
+  }
+}
+
+TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
+  TempFolder root;
+  FixtureEntry stored = Stored("stored.bin", "tiny");
+  stored.originalSize = 0xFFFFFFF0u;
+  stored.packedSize = 4;
+  FixtureEntry packed = Stored("packed.bin", std::string(64, '\x55'));
+  packed.method = "-lh5-";
+  packed.originalSize = 0xFFFFFFF0u;
+  const std::string archive = WriteArchive(root, {stored, packed});
+  const EngineRun run = Engine("x " + archive + " " + root.path() + "/out/ *.*");
+  EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
+  EXPECT_NE(run.output.find("stored.bin"), std::string::npos);
+  EXPECT_NE(run.output.find("packed.bin"), std::string::npos);
+  EXPECT_TRUE(FilesBelow(root / "out").empty());
+}
+
 TEST(ExtractTest, TestCommandWritesNothing) {
   TempFolder root;
   const std::string before = root.path();
