@@ -1,0 +1,56 @@
+// Every input that ever broke a fuzz target, replayed through the same
+// entry point. An input lives in fuzz/regressions/<target>/; a broken
+// promise aborts, which fails the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/entries/fuzz_entries.h"
+
+namespace kobiki::fuzz {
+namespace {
+
+struct Target {
+  const char* folder;
+  int (*entry)(const std::uint8_t*, std::size_t);
+};
+
+const Target kTargets[] = {
+    {"archive", FuzzArchive},        {"decoder", FuzzDecoder}, {"listing", FuzzListing},
+    {"command_line", FuzzCommandLine}, {"names", FuzzNames},
+};
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RegressionReplay : public ::testing::TestWithParam<Target> {};
+
+TEST_P(RegressionReplay, EveryKeptInputPasses) {
+  const std::filesystem::path folder =
+      std::filesystem::path(KOBIKI_SOURCE_DIR) / "fuzz" / "regressions" / GetParam().folder;
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (!file.is_regular_file() || file.path().filename().string().starts_with(".")) continue;
+    SCOPED_TRACE(file.path().string());
+    const std::vector<std::uint8_t> input = ReadAll(file.path());
+    EXPECT_EQ(GetParam().entry(input.data(), input.size()), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, RegressionReplay, ::testing::ValuesIn(kTargets),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The entry points themselves must notice a broken promise, or replaying
+// inputs through them would prove nothing.
+TEST(RegressionReplayDeathTest, BrokenPromiseAborts) {
+  EXPECT_DEATH(Require(false, "a test of the alarm"), "broken promise: a test of the alarm");
+}
+
+}  // namespace
+}  // namespace kobiki::fuzz
