@@ -17,7 +17,7 @@ HuffmanTable::HuffmanTable(int maxSymbols, int primaryBits)
 void HuffmanTable::BuildSingle(int symbol) {
   const bool valid = symbol >= 0 && symbol < maxSymbols_;
   entries_.assign(std::size_t{1} << primaryBits_,
-                  valid ? static_cast<std::uint32_t>(symbol) : kInvalid);
+                  valid ? Entry(static_cast<std::uint32_t>(symbol), 0) : kInvalid);
 }
 
 void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
@@ -52,18 +52,19 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
     const int len = lengths[s];
     if (len == 0) continue;
     const std::uint32_t c = nextCode[len]++;
-    const std::uint32_t entry = (static_cast<std::uint32_t>(len) << 16) | static_cast<std::uint32_t>(s);
+    const std::uint32_t entry = Entry(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(len));
     if (len <= primaryBits_) {
       const std::size_t first = std::size_t{c} << (primaryBits_ - len);
       std::fill_n(entries_.begin() + first, std::size_t{1} << (primaryBits_ - len), entry);
       continue;
     }
-    std::uint32_t& head = entries_[c >> (len - primaryBits_)];
-    if (!(head & kLink)) {
-      head = kLink | static_cast<std::uint32_t>(entries_.size());
-      entries_.resize(entries_.size() + secondarySize, kInvalid);
+    const std::size_t prefix = c >> (len - primaryBits_);
+    if (!(entries_[prefix] & kLink)) {
+      const std::size_t offset = entries_.size();
+      entries_.resize(offset + secondarySize, kInvalid);
+      entries_[prefix] = Entry(static_cast<std::uint32_t>(offset), 0) | kLink;
     }
-    const std::size_t base = head & (kLink - 1);
+    const std::size_t base = entries_[prefix] >> kSymbolShift;
     const std::uint32_t low = c & ((1u << (len - primaryBits_)) - 1);
     const std::size_t first = std::size_t{low} << (kMaxCodeLength - len);
     std::fill_n(entries_.begin() + base + first, std::size_t{1} << (kMaxCodeLength - len), entry);
@@ -73,7 +74,7 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
 std::uint32_t HuffmanTable::Lookup::FollowLink(std::uint32_t entry, std::uint32_t next16) const {
   if (entry & kLink) {
     const std::uint32_t low = next16 & ((1u << (kMaxCodeLength - primaryBits_)) - 1);
-    entry = entries_[(entry & (kLink - 1)) + low];
+    entry = entries_[(entry >> kSymbolShift) + low];
   }
   if (entry & kInvalid) throw DecodeError("The packed data holds a code its table does not define.");
   return entry;

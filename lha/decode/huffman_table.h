@@ -6,6 +6,7 @@
 // symbol, so a hostile table can never yield an out-of-range value.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -31,12 +32,17 @@ class HuffmanTable {
   // Valid until the next Build.
   class Lookup {
    public:
-    // Decodes one symbol; at least 16 bits must be buffered.
+    // Decodes one symbol; at least 16 bits must be buffered. Hot loops
+    // name the table's primary width as kPrimaryBits so that the shifts
+    // become constants.
+    template <int kPrimaryBits = 0>
     int Decode(BitReader& bits) const {
-      std::uint32_t entry = entries_[bits.Peek(primaryBits_)];
-      if (entry >= kLink) entry = FollowLink(entry, bits.Peek(kMaxCodeLength));
-      bits.Skip(static_cast<int>(entry >> 16));
-      return static_cast<int>(entry & 0xFFFF);
+      const int primary = kPrimaryBits != 0 ? kPrimaryBits : primaryBits_;
+      assert(primary == primaryBits_);
+      std::uint32_t entry = entries_[bits.Peek(primary)];
+      if (entry & (kLink | kInvalid)) entry = FollowLink(entry, bits.Peek(kMaxCodeLength));
+      bits.Skip(static_cast<int>(entry & kLengthMask));
+      return static_cast<int>(entry >> kSymbolShift);
     }
 
    private:
@@ -63,10 +69,17 @@ class HuffmanTable {
   }
 
  private:
-  // Entry: symbol in bits 0-15, code length in bits 16-20. A link entry
-  // holds the offset of its second-level table in its low 30 bits.
-  static constexpr std::uint32_t kLink = 1u << 30;
-  static constexpr std::uint32_t kInvalid = 1u << 31;
+  // Entry: code length in bits 0-4, flags in bits 5-6, and from bit 8 the
+  // symbol, or for a link the offset of its second-level table. The length
+  // sits lowest so that the hot path needs no shift to reach it.
+  static constexpr std::uint32_t kLengthMask = 0x1F;
+  static constexpr std::uint32_t kLink = 0x20;
+  static constexpr std::uint32_t kInvalid = 0x40;
+  static constexpr int kSymbolShift = 8;
+
+  static std::uint32_t Entry(std::uint32_t symbol, std::uint32_t length) {
+    return (symbol << kSymbolShift) | length;
+  }
 
   int maxSymbols_;
   int primaryBits_;

@@ -60,7 +60,7 @@ class OutputWindow {
 
  private:
   // Wide match copies may write this far past End().
-  static constexpr std::size_t kOverrun = 16;
+  static constexpr std::size_t kOverrun = 16;  // see CopyMatch
 
   std::size_t window_;
   std::size_t maxMatch_;
@@ -74,11 +74,18 @@ class OutputWindow {
 
 // Copies `length` (≥ 1) bytes from `distance` back to `out` with the LZ
 // meaning of overlap (a short distance repeats a pattern). May write up to
-// 8 bytes past the copy. Returns the new cursor.
+// 16 bytes past the copy. Returns the new cursor.
 inline std::uint8_t* CopyMatch(std::uint8_t* out, std::size_t distance, std::size_t length) {
   const std::uint8_t* from = out - distance;
   std::uint8_t* const end = out + length;
-  if (distance >= 8) {
+  if (distance >= 16) {
+    // Most matches in text are short: one 16-byte move covers them.
+    do {
+      std::memcpy(out, from, 16);
+      out += 16;
+      from += 16;
+    } while (out < end);
+  } else if (distance >= 8) {
     do {
       std::memcpy(out, from, 8);
       out += 8;

@@ -16,6 +16,8 @@ constexpr int kLengthTreeSymbols = 19;
 constexpr int kLengthTreeCountBits = 5;
 constexpr int kLengthTreeSkipAfter = 3;
 constexpr int kBlockSizeBits = 16;
+constexpr int kCodeTableBits = 12;
+constexpr int kPositionTableBits = 10;
 // A block size of 0 wrapped around in the 16-bit tools that wrote it.
 constexpr std::uint32_t kWrappedBlockSize = 65536;
 
@@ -71,8 +73,8 @@ class StaticHuffmanDecoder final : public LzDecoder {
       : LzDecoder(packed, originalSize, layout.window, Codes::kMaxMatch),
         layout_(layout),
         lengthTree_(kLengthTreeSymbols, 10),
-        codeTree_(Codes::kCodeSymbols, 12),
-        positionTree_(layout.positionSymbols, 10) {
+        codeTree_(Codes::kCodeSymbols, kCodeTableBits),
+        positionTree_(layout.positionSymbols, kPositionTableBits) {
     std::memset(window_.History(), ringFill, window_.window());
   }
 
@@ -103,14 +105,14 @@ class StaticHuffmanDecoder final : public LzDecoder {
       while (left != 0 && out < stop) {
         --left;
         bits.Refill();
-        const int code = codes.Decode(bits);
+        const int code = codes.Decode<kCodeTableBits>(bits);
         if (code < 256) {
           *out++ = static_cast<std::uint8_t>(code);
           continue;
         }
         std::size_t length = Codes::MatchLength(code, bits);
         if constexpr (Codes::kRefillBeforePosition) bits.Refill();
-        const std::size_t distance = Codes::Offset(positions.Decode(bits), bits) + 1;
+        const std::size_t distance = Codes::Offset(positions.Decode<kPositionTableBits>(bits), bits) + 1;
         if constexpr (Codes::kCheckDistance) {
           if (distance > window) throw DecodeError("A match reaches beyond the window.");
         }
