@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
 #include <functional>
 
 #include "app/list_font.h"
@@ -82,6 +83,11 @@ void Form1::PlaceControls() {
   list1_->setObjectName("List1");
   list1_->setFont(font);
   list1_->setGeometry(Px(48), Px(336), Px(6108), Px(3480));
+  // The header starts where the rows' text starts, inside the list's frame
+  // and its items' margin, so the titles stand over their columns.
+  const int textInset = list1_->frameWidth() +
+                        list1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list1_) + 1;
+  label1_->setContentsMargins(textInset, 0, 0, 0);
   connect(list1_, &QListView::doubleClicked, this,
           [this] { ViewSelected(window_, kNotepadPrefix); });
 }
