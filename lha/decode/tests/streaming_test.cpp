@@ -2,6 +2,7 @@
 // the same bytes as one whole read.
 #include <gtest/gtest.h>
 
+#include "lha/decode/tests/archive_entries.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -52,6 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Compressed, StreamingTest, ::testing::ValuesIn(kStreams
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
                          });
+
+// Entries longer than the output buffer: pieces that straddle the point
+// where the history slides back to the front.
+TEST(StreamingTest, LongEntriesInOddPiecesKeepTheirCrc) {
+  for (const char* archive : {"lha_unix114i/lh7_long.lzh", "unlha32/lhx_long.lzh",
+                              "lengths/lz5-1m.lzs", "lengths/lh1-1m.lzh"}) {
+    const TestEntry e = ReadTestEntries(CorpusPath(archive)).front();
+    ASSERT_GT(e.originalSize, 300000u) << archive;
+    for (std::size_t piece : {7, 4093}) {
+      EXPECT_EQ(Crc(DecodeAll(e.method, e.packed, e.originalSize, piece)), e.crc)
+          << archive << " in pieces of " << piece;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace lha::testing
