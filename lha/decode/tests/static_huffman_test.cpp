@@ -10,7 +10,8 @@ namespace {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// The format sheet's golden vector: literal A, literal B, match (6, 2).
+// A known-good stream that four other readers accept: literal A, literal B,
+// match (6, 2).
 const std::vector<std::uint8_t> kAbabGolden = {0x00, 0x03, 0x28, 0x08, 0x46, 0x09,
                                                0x0b, 0x49, 0x59, 0x80, 0xd8};
 
