@@ -1,0 +1,209 @@
+// Archives that try to write outside the folder they are extracted into,
+// or that give no usable name. None may write outside; each ends in a
+// clear error or a safe result.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/sandbox.h"
+#include "lha/unlha.h"
+#include "tests/hostile/engine_run.h"
+#include "tests/hostile/test_archive.h"
+
+namespace kobiki::hostile {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Extracts into a sandbox whose surroundings are watched; the test body
+// checks what landed inside, TearDown that nothing landed outside.
+class Extraction : public ::testing::Test {
+ protected:
+  EngineRun Extract(const std::vector<TestEntry>& entries, bool overwrite = true) {
+    const std::string archive = files_.Write("hostile.lzh", ArchiveBytes(entries));
+    const EngineRun listing = RunEngine("l " + Word(archive));
+    EXPECT_NE(listing.result, kUnlhaDidNotFit);
+    return RunEngine(std::string("x ") + (overwrite ? "-c " : "") + Word(archive) + " " +
+                     Word(sandbox_.base() + "/") + " *.*");
+  }
+  std::string Inside(const std::string& relative) const { return sandbox_.base() + "/" + relative; }
+  void TearDown() override {
+    for (const std::string& problem : sandbox_.ClearAndReport()) ADD_FAILURE() << problem;
+  }
+
+  TempFolder files_;
+  fuzz::Sandbox sandbox_;
+};
+
+// The watch itself: a stray file beside the base folder and a link that
+// leads out must both be noticed, or the tests below would prove nothing.
+TEST(SandboxTest, NoticesWhatLandedOutside) {
+  fuzz::Sandbox sandbox;
+  ASSERT_EQ(::mkdir(sandbox.base().c_str(), 0700), 0);
+  std::ofstream(sandbox.base() + "/../stray.txt") << "x";
+  ASSERT_EQ(::symlink("../..", (sandbox.base() + "/up").c_str()), 0);
+  EXPECT_EQ(sandbox.ClearAndReport().size(), 2u);
+  EXPECT_TRUE(sandbox.ClearAndReport().empty());
+}
+
+struct SafePath {
+  const char* name;
+  TestEntry entry;
+  const char* expected;  // where the file lands, below the base folder
+};
+
+TestEntry L0(std::string path) { return StoredFile(0, std::move(path), "payload"); }
+TestEntry L1(std::string path) { return StoredFile(1, std::move(path), "payload"); }
+TestEntry L2(std::string path) { return StoredFile(2, std::move(path), "payload"); }
+
+// Shift-JIS 表 and ソ end in 0x5C, the byte of '\'.
+const SafePath kSafePaths[] = {
+    {"SjisTrailBytesAroundDots", L0("\x95\x5C..\x95\x5C" "evil.txt"), "\xE8\xA1\xA8..\xE8\xA1\xA8" "evil.txt"},
+    {"SjisTrailBytesAfterDots", L1("..\x83\x5C..\x83\x5C" "evil.txt"), "..\xE3\x82\xBD..\xE3\x82\xBD" "evil.txt"},
+    {"FfSeparatorsClimbing", L2("..\xFF..\xFF" "evil.txt"), "evil.txt"},
+    {"FfSeparatorsInLevel0Name", L0("..\xFF..\xFF" "evil.txt"), "evil.txt"},
+    {"LeadingFfSeparators", L2("\xFF\xFF" "etc\xFF" "evil.txt"), "etc/evil.txt"},
+    {"DriveLetterAndBackslashes", L0("C:\\Windows\\evil.txt"), "Windows/evil.txt"},
+    {"DriveLetterWithoutSeparator", L0("c:evil.txt"), "evil.txt"},
+    {"DriveLetterInFfDirectory", L2("D:\xFF..\xFF" "evil.txt"), "evil.txt"},
+    {"UncPath", L0("\\\\server\\share\\evil.txt"), "server/share/evil.txt"},
+    {"AbsoluteUnixPath", L1("/tmp/evil.txt"), "tmp/evil.txt"},
+    {"DotsBetweenBackslashes", L0("a\\..\\..\\.\\evil.txt"), "a/evil.txt"},
+};
+
+class SafePathTest : public Extraction, public ::testing::WithParamInterface<SafePath> {};
+
+TEST_P(SafePathTest, LandsInsideTheBaseFolder) {
+  const EngineRun run = Extract({GetParam().entry});
+  EXPECT_EQ(run.result, kUnlhaOk) << run.output;
+  EXPECT_EQ(ReadFile(Inside(GetParam().expected)), "payload") << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SafePathTest, ::testing::ValuesIn(kSafePaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Unusable {
+  const char* name;
+  TestEntry entry;
+};
+
+const Unusable kUnusable[] = {
+    {"EmptyLevel0Name", L0("")},
+    {"EmptyLevel2Name", L2("")},
+    {"OnlyBackslashes", L0("\\\\\\")},
+    {"OnlySlashes", L1("///")},
+    {"OnlyFfSeparators", L2("\xFF\xFF\xFF")},
+    {"OnlyDots", L2("..\xFF.\xFF..")},
+    {"OnlyADriveLetter", L0("C:\\")},
+};
+
+class UnusableNameTest : public Extraction, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableNameTest, IsReportedAndNothingIsWritten) {
+  const EngineRun run = Extract({GetParam().entry});
+  EXPECT_EQ(run.result, kUnlhaUnsafePath);
+  EXPECT_NE(run.output.find("no usable name"), std::string::npos) << run.output;
+  EXPECT_EQ(::access(sandbox_.base().c_str(), F_OK) == 0 ? ::rmdir(sandbox_.base().c_str()) : 0, 0)
+      << "the base folder holds something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, UnusableNameTest, ::testing::ValuesIn(kUnusable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Extraction, DuplicateEntriesLastOneWinsWithOverwrite) {
+  const EngineRun run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(1, "dup.txt", "second")});
+  EXPECT_EQ(run.result, kUnlhaOk) << run.output;
+  EXPECT_EQ(ReadFile(Inside("dup.txt")), "second");
+}
+
+TEST_F(Extraction, DuplicateEntriesFirstOneStaysWithoutOverwrite) {
+  const EngineRun run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(2, "dup.txt", "second")}, false);
+  EXPECT_EQ(run.result, kUnlhaFileExists) << run.output;
+  EXPECT_NE(run.output.find("dup.txt"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(Inside("dup.txt")), "first");
+}
+
+TEST_F(Extraction, FileAndFolderOfTheSameNameKeepTheFirst) {
+  const EngineRun fileFirst = Extract({StoredFile(2, "x", "file"), Folder("x")});
+  EXPECT_NE(fileFirst.result, kUnlhaOk);
+  EXPECT_TRUE(IsFile(Inside("x")));
+  ASSERT_TRUE(sandbox_.ClearAndReport().empty());
+
+  const EngineRun folderFirst = Extract({Folder("y"), StoredFile(2, "y", "file")});
+  EXPECT_EQ(folderFirst.result, kUnlhaWriteFailed) << folderFirst.output;
+  EXPECT_NE(folderFirst.output.find("in the way"), std::string::npos) << folderFirst.output;
+  EXPECT_TRUE(IsFolder(Inside("y")));
+}
+
+// Links are made only when their target stays below the folder; a chain of
+// harmless-looking links leads nowhere new, and a later extraction cannot
+// write through any of them.
+TEST_F(Extraction, SymlinkChainsStayInside) {
+  const EngineRun run = Extract({Symlink("l1", "l2"), Symlink("l2", "l3"), Symlink("l3", "../outside"),
+                                 Symlink("l4", "/etc"), Symlink("l5", "l6"), Symlink("l6", "l5")});
+  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
+  EXPECT_TRUE(IsLink(Inside("l1")));
+  EXPECT_TRUE(IsLink(Inside("l2")));
+  EXPECT_FALSE(IsLink(Inside("l3")));
+  EXPECT_FALSE(IsLink(Inside("l4")));
+  EXPECT_TRUE(IsLink(Inside("l5")));
+
+  const EngineRun through = Extract({StoredFile(2, "l1\xFF" "evil.txt", "x"), StoredFile(2, "l5\xFF" "evil.txt", "x")});
+  EXPECT_EQ(through.result, kUnlhaUnsafePath) << through.output;
+  EXPECT_NE(through.output.find("symbolic link"), std::string::npos) << through.output;
+}
+
+TEST_F(Extraction, SymlinkCannotReplaceAFolderOfTheSameArchive) {
+  const EngineRun run = Extract({Folder("d"), StoredFile(2, "d\xFF" "f.txt", "inside"), Symlink("d", "elsewhere")});
+  EXPECT_NE(run.result, kUnlhaOk);
+  EXPECT_TRUE(IsFolder(Inside("d")));
+  EXPECT_EQ(ReadFile(Inside("d/f.txt")), "inside");
+}
+
+// A folder of the archive that someone replaced on disk by a link to
+// elsewhere: extraction refuses to go through it.
+TEST_F(Extraction, FolderReplacedByALinkOnDiskIsNotFollowed) {
+  TempFolder outside;
+  ASSERT_EQ(::mkdir(sandbox_.base().c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(outside.path().c_str(), Inside("d").c_str()), 0);
+  const EngineRun run = Extract({Folder("d"), StoredFile(2, "d\xFF" "evil.txt", "x")});
+  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
+  EXPECT_FALSE(IsFile(outside.path() + "/evil.txt"));
+  ::unlink(Inside("d").c_str());
+}
+
+// The file system reads a link target only up to a NUL.
+TEST_F(Extraction, LinkTargetWithNulIsNotCreated) {
+  TestEntry link = Symlink("", "");
+  link.name.clear();
+  link.directory = std::string("evil|..\0x\xFF", 11);
+  const EngineRun run = Extract({link});
+  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
+  EXPECT_FALSE(IsLink(Inside("evil")));
+}
+
+}  // namespace
+}  // namespace kobiki::hostile
