@@ -87,7 +87,7 @@ TEST_F(EndToEndTest, StartUpListsCorpusArchivesAsTheToolDoes) {
 }
 
 TEST_F(EndToEndTest, JapaneseNamesStandInTheirColumns) {
-  const std::string sample = KOBIKI_SOURCE_DIR "/app/resources/sample.lzh";
+  const std::string sample = KOBIKI_SOURCE_DIR "/app/tests/fixtures/japanese_names.lzh";
   Start(form, {sample});
   ExpectRowsOfTool(form, sample);
   ASSERT_EQ(form.List1().RowCount(), 5);

@@ -13,8 +13,8 @@ TEST(ScreenshotTest, XvfbShowsTheWindowAndItsMenuOpensWithAltF) {
   const std::string out = KOBIKI_BINARY_DIR "/screenshot.png";
   std::remove(out.c_str());
   const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' " KOBIKI_BINARY_DIR
-                              "/app/kobiki_screenshot " KOBIKI_SOURCE_DIR
-                              "/app/resources/sample.lzh " + out;
+                              "/app/kobiki_screenshot " KOBIKI_BINARY_DIR
+                              "/sample.lzh " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   const QImage shot(QString::fromStdString(out));
