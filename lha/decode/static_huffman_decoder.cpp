@@ -112,7 +112,8 @@ class StaticHuffmanDecoder final : public LzDecoder {
         }
         std::size_t length = Codes::MatchLength(code, bits);
         if constexpr (Codes::kRefillBeforePosition) bits.Refill();
-        const std::size_t distance = Codes::Offset(positions.Decode<kPositionTableBits>(bits), bits) + 1;
+        const int position = positions.Decode<kPositionTableBits>(bits);
+        const std::size_t distance = Codes::Offset(position, bits) + 1;
         if constexpr (Codes::kCheckDistance) {
           if (distance > window) throw DecodeError("A match reaches beyond the window.");
         }
