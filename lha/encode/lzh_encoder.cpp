@@ -16,14 +16,15 @@ constexpr std::size_t kInputChunk = std::size_t{1} << 20;
 // Slack after the data, so match comparison may read whole words.
 constexpr std::size_t kReadSlack = 8;
 // Blocks of this many codes keep the trees' cost small while still
-// following changes in the data.
-constexpr std::size_t kBlockCodes = 16384;
+// following changes in the data (measured: bigger blocks suit text,
+// smaller ones binaries; this is the best compromise on both).
+constexpr std::size_t kBlockCodes = 12000;
 // A three-byte match this far back costs more bits than three literals.
-constexpr std::uint32_t kTooFarForThree = 4096;
+constexpr std::uint32_t kTooFarForThree = 8192;
 // Once the pending match is this long, don't look for a longer one at the
 // next byte.
 constexpr int kMaxLazy = 128;
-constexpr SearchEffort kEffort{/*maxChain=*/256, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
+constexpr SearchEffort kEffort{/*maxChain=*/512, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
 
 }  // namespace
 

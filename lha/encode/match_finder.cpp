@@ -31,6 +31,18 @@ int CommonLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
   return limit;
 }
 
+// A farther match costs more extra bits for its distance. A longer one is
+// taken only when the bytes it gains pay for that, at about this many bits
+// per byte (a typical literal's cost).
+constexpr int kBitsPerGainedByte = 6;
+
+bool WorthTaking(int length, std::uint32_t distance, const Match& best) {
+  if (length <= best.length) return false;
+  if (best.length == 0) return true;
+  const int extraBits = std::bit_width(distance - 1) - std::bit_width(best.distance - 1);
+  return (length - best.length) * kBitsPerGainedByte >= extraBits;
+}
+
 }  // namespace
 
 MatchFinder::MatchFinder(std::uint32_t window)
@@ -58,7 +70,7 @@ Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, std::uint
     const std::uint8_t* match = cur - distance;
     if (match[bestLength] == cur[bestLength] && match[0] == cur[0] && match[1] == cur[1]) {
       const int length = CommonLength(cur, match, maxLength);
-      if (length > bestLength) {
+      if (length > bestLength && WorthTaking(length, distance, best)) {
         bestLength = length;
         best = {length, distance};
         if (length >= effort.niceLength) break;
