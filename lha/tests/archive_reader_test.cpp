@@ -124,6 +124,51 @@ TEST(ArchiveReaderTest, DamagedHeadersStopTheWalkWithAReason) {
   }
 }
 
+// Real writers' oddities: the data must still be found exactly.
+TEST(ArchiveReaderTest, LengthQuirksOfOldWriters) {
+  TempFolder folder;
+  FixtureEntry level2;
+  level2.level = 2;
+  level2.name = "data.txt";
+  level2.data = "payload";
+  level2.headerCrc = false;
+
+  // OS-9/68K writes the level-2 size two bytes short.
+  FixtureEntry os9 = level2;
+  os9.osId = 'K';
+  std::string shortSize = BuildEntry(os9);
+  shortSize[0] = static_cast<char>(shortSize[0] - 2);
+
+  // A padding byte after the extended headers, counted in the size.
+  std::string padded = BuildEntry(level2);
+  const std::size_t headerSize = static_cast<unsigned char>(padded[0]);
+  padded.insert(headerSize, 1, '\0');
+  padded[0] = static_cast<char>(headerSize + 1);
+
+  // The oldest level-0 headers end without a CRC.
+  std::string noCrc(2, '\0');
+  noCrc += "-lh0-";
+  noCrc += std::string("\x07\0\0\0\x07\0\0\0\0\0\0\0\x20\0", 14);
+  noCrc += static_cast<char>(8);
+  noCrc += "data.txt";
+  noCrc[0] = static_cast<char>(noCrc.size() - 2);
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < noCrc.size(); ++i) sum += static_cast<unsigned char>(noCrc[i]);
+  noCrc[1] = static_cast<char>(sum);
+  noCrc += "payload";
+
+  for (const std::string& entry : {shortSize, padded, noCrc}) {
+    const Walk walk = WalkBytes(folder, entry + entry + std::string(1, '\0'));
+    ASSERT_FALSE(walk.error) << walk.error->message;
+    ASSERT_EQ(walk.entries.size(), 2u);
+    EXPECT_EQ(walk.entries[1].headerOffset, entry.size());
+    EXPECT_EQ(walk.entries[1].path, "data.txt");
+    EXPECT_EQ(walk.entries[1].dataOffset + walk.entries[1].packedSize, 2 * entry.size());
+  }
+  const Walk old = WalkBytes(folder, noCrc);
+  EXPECT_FALSE(old.entries.at(0).crc);
+}
+
 TEST(ArchiveReaderTest, HugeClaimedEntryInATinyFileIsReportedNotAllocated) {
   TempFolder folder;
   FixtureEntry e;
