@@ -7,11 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lha/crc16.h"
+#include "lha/decode/decoder.h"
 #include "lha/write/level2_header.h"
 
 namespace lha {
@@ -116,14 +118,56 @@ std::vector<Case> Cases() {
   };
 }
 
-TEST(LzhEncoderTest, LhasaUnpacksWhatEachMethodPacks) {
-  TempDir dir;
-  for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh6, PackMethod::kLh7}) {
+Method DecoderMethod(PackMethod method) {
+  return method == PackMethod::kLh5 ? Method::kLh5 : method == PackMethod::kLh6 ? Method::kLh6 : Method::kLh7;
+}
+
+Bytes UnpackWithOurDecoder(PackMethod method, const Bytes& packed, std::size_t originalSize) {
+  struct Source : ByteSource {
+    const Bytes* data;
+    std::size_t at = 0;
+    std::size_t Read(std::uint8_t* buf, std::size_t n) override {
+      n = std::min(n, data->size() - at);
+      std::copy_n(data->data() + at, n, buf);
+      at += n;
+      return n;
+    }
+  } source;
+  source.data = &packed;
+  auto decoder = MakeDecoder(DecoderMethod(method), source, originalSize);
+  Bytes out(originalSize);
+  std::size_t got = 0;
+  while (got < originalSize) {
+    const std::size_t n = decoder->Read(out.data() + got, originalSize - got);
+    if (n == 0) break;
+    got += n;
+  }
+  out.resize(got);
+  return out;
+}
+
+constexpr PackMethod kMethods[] = {PackMethod::kLh5, PackMethod::kLh6, PackMethod::kLh7};
+
+TEST(LzhEncoderTest, OurDecodersUnpackWhatEachMethodPacks) {
+  for (PackMethod method : kMethods) {
     for (const Case& c : Cases()) {
       SCOPED_TRACE(std::string(PackMethodId(method)) + " " + c.name);
       const Bytes packed = PackBuffer(method, c.plain);
+      EXPECT_TRUE(UnpackWithOurDecoder(method, packed, c.plain.size()) == c.plain);
+    }
+  }
+}
+
+// The one-symbol and paired-symbol tree forms, checked with an outside
+// reader too (every peer is checked on whole archives elsewhere).
+TEST(LzhEncoderTest, LhasaUnpacksTheSmallTreeForms) {
+  TempDir dir;
+  const Case cases[] = {{"one byte", Bytes{'x'}}, {"each byte value once", EachByteOnce()}, {"text", Text(20000)}};
+  for (PackMethod method : kMethods) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(PackMethodId(method)) + " " + c.name);
       const fs::path archive = dir.path() / "a.lzh";
-      WriteArchive(archive, method, packed, c.plain);
+      WriteArchive(archive, method, PackBuffer(method, c.plain), c.plain);
       EXPECT_TRUE(UnpackWithLhasa(archive) == c.plain);
     }
   }
