@@ -48,19 +48,22 @@ int OpenToEmpty(int parentFd, const char* name) {
   return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The first entry of the folder (not . or ..), or empty when it is empty.
-std::string FirstEntry(int folderFd) {
+// Up to `limit` entries of the folder (not . or ..); empty when it is empty.
+// Read in batches, since re-reading a large folder after every removal
+// would take quadratic time.
+std::vector<std::string> SomeEntries(int folderFd, std::size_t limit) {
+  std::vector<std::string> found;
   const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* folder = copy >= 0 ? ::fdopendir(copy) : nullptr;
   if (!folder) {
     if (copy >= 0) ::close(copy);
-    return {};
+    return found;
   }
-  std::string found;
-  while (const dirent* entry = ::readdir(folder)) {
+  while (found.size() < limit) {
+    const dirent* entry = ::readdir(folder);
+    if (!entry) break;
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      found = entry->d_name;
-      break;
+      found.emplace_back(entry->d_name);
     }
   }
   ::closedir(folder);
@@ -75,20 +78,20 @@ bool EmptyAndRemove(int parentFd, const std::string& name, std::vector<std::stri
   if (fd < 0) return false;
   std::vector<std::string> path;  // folders entered below `name`
   while (true) {
-    const std::string entry = FirstEntry(fd);
-    if (!entry.empty()) {
+    const std::vector<std::string> entries = SomeEntries(fd, 4096);
+    bool descended = false;
+    for (const std::string& entry : entries) {
       if (problems) Inspect(fd, entry, *problems);
       if (::unlinkat(fd, entry.c_str(), 0) == 0) continue;
       const int child = errno == EISDIR ? OpenToEmpty(fd, entry.c_str()) : -1;
-      if (child < 0) {
-        ::close(fd);
-        return false;
-      }
       ::close(fd);
+      if (child < 0) return false;
       fd = child;
       path.push_back(entry);
-      continue;
+      descended = true;
+      break;
     }
+    if (descended || !entries.empty()) continue;
     if (path.empty()) break;
     const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ::close(fd);
