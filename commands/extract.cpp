@@ -41,8 +41,8 @@ void ExtractSelected(Window& window) {
     if (!window.List1.IsSelected(i)) continue;
     const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
     if (!entry) continue;
-    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath,
-                                                    FolderTextOf(dialog.FileName), *entry));
+    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName),
+                                            *entry));
   }
   window.Screen.Set(MousePointer::kDefault);
 }

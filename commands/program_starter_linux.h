@@ -16,8 +16,7 @@ namespace kobiki {
 
 class LinuxProgramStarter : public ProgramStarter {
  public:
-  bool Start(const std::string& program, const std::string& filePath,
-             std::string* error) override;
+  bool Start(const std::string& program, const std::string& filePath, std::string* error) override;
 };
 
 // The command that opens `filePath` in the desktop's default application

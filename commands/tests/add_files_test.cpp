@@ -52,7 +52,9 @@ TEST_F(AddFilesTest, TheInitialFolderIsThePrefixOfTheFirstWord) {
   struct Case {
     std::string firstWord, initDir;
   };
-  const Case cases[] = {{"A.TXT", ""}, {"/A.TXT", ""}, {"docs/A.TXT", "docs/"},
+  const Case cases[] = {{"A.TXT", ""},
+                        {"/A.TXT", ""},
+                        {"docs/A.TXT", "docs/"},
                         {"/home/me/My Files/a b.txt", "/home/me/My Files/"}};
   for (const Case& c : cases) {
     FakeWindow other;

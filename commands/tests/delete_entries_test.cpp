@@ -55,8 +55,8 @@ TEST_F(DeleteTest, ARowWhoseDeletionFailedStaysInTheList) {
   FailFor("B.TXT");
   DeleteSelected(fake.window);
   ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_EQ(fake.messages.shown[0], (std::pair<std::string, std::string>{
-                                        "err", "No entry matches B.TXT."}));
+  EXPECT_EQ(fake.messages.shown[0],
+            (std::pair<std::string, std::string>{"err", "No entry matches B.TXT."}));
   EXPECT_EQ(fake.log[2], "message err");
   EXPECT_EQ(fake.log[3], "unlha d /arc/TOOLS.LZH /arc/ D.TXT");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "E.TXT"}));
@@ -81,8 +81,8 @@ TEST_F(DeleteTest, TheFolderComesFromTheDialogsLastFileName) {
     std::string dialogFileName, commandLine;
   };
   const Case cases[] = {
-      {"/work/X.TXT", "d /arc/TOOLS.LZH /work/ A.TXT"},       // after an extraction
-      {"", "d /arc/TOOLS.LZH / A.TXT"},                       // no dialog used yet
+      {"/work/X.TXT", "d /arc/TOOLS.LZH /work/ A.TXT"},  // after an extraction
+      {"", "d /arc/TOOLS.LZH / A.TXT"},                  // no dialog used yet
       {"/My Files/x", "d /arc/TOOLS.LZH \"/My Files/\" A.TXT"},
   };
   for (const Case& c : cases) {
@@ -111,8 +111,7 @@ TEST_F(DeleteTest, RowsSharingAListedPathLeaveTogetherAfterOneRun) {
   fake.list.rows = {EntryRow("A.TXT"), EntryRow("B.TXT"), EntryRow("A.TXT")};
   fake.list.selected = {0, 2};
   DeleteSelected(fake.window);
-  EXPECT_EQ(fake.archiver.commandLines,
-            (std::vector<std::string>{"d /arc/TOOLS.LZH /arc/ A.TXT"}));
+  EXPECT_EQ(fake.archiver.commandLines, (std::vector<std::string>{"d /arc/TOOLS.LZH /arc/ A.TXT"}));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"B.TXT"}));
 
   fake.list.rows = {EntryRow("A.TXT"), EntryRow("B.TXT"), EntryRow("A.TXT")};

@@ -15,9 +15,7 @@ TEST(EntryOfRow, TheListedPathNotTheCutName) {
   EXPECT_EQ(EntryOfRow(EntryRow("README.TXT")), "README.TXT");
 }
 
-TEST(EntryOfRow, TheTotalsRowNamesNoEntry) {
-  EXPECT_EQ(EntryOfRow(TotalsRow()), std::nullopt);
-}
+TEST(EntryOfRow, TheTotalsRowNamesNoEntry) { EXPECT_EQ(EntryOfRow(TotalsRow()), std::nullopt); }
 
 TEST(EntryOfRow, ARowWithoutListedPathFallsBackToItsFirstTwelveCharacters) {
   struct Case {
@@ -25,10 +23,10 @@ TEST(EntryOfRow, ARowWithoutListedPathFallsBackToItsFirstTwelveCharacters) {
   };
   const Case cases[] = {
       {"  README.TXT         1,234", "README.TXT"},  // trimmed both sides
-      {"MY FILE.TXT  rest", "MY FILE.TXT"},         // inner blanks stay
-      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},         // cut at 12
-      {"short", "short"},                           // all of a shorter row
-      {"            1,234", ""},                    // blanks only
+      {"MY FILE.TXT  rest", "MY FILE.TXT"},          // inner blanks stay
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},          // cut at 12
+      {"short", "short"},                            // all of a shorter row
+      {"            1,234", ""},                     // blanks only
       {"", ""},
       {"日本語のファイル名です長い名前", "日本語のファイル名です長"},  // characters, not bytes
   };

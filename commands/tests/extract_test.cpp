@@ -30,10 +30,10 @@ TEST_F(ExtractTest, SelectedRowsAreExtractedOneRunEachInRowOrder) {
   fake.list.selected = {2, 0, 1};
   Confirm("/work/X.TXT");
   ExtractSelected(fake.window);
-  EXPECT_EQ(fake.log, (EventLog{"dialog save", "pointer 11",
-                                "unlha x -c /arc/TOOLS.LZH /work/ README.TXT",
-                                "unlha x -c /arc/TOOLS.LZH /work/ \"docs/a long name.txt\"",
-                                "unlha x -c /arc/TOOLS.LZH /work/ TOOL.EXE", "pointer 0"}));
+  EXPECT_EQ(fake.log,
+            (EventLog{"dialog save", "pointer 11", "unlha x -c /arc/TOOLS.LZH /work/ README.TXT",
+                      "unlha x -c /arc/TOOLS.LZH /work/ \"docs/a long name.txt\"",
+                      "unlha x -c /arc/TOOLS.LZH /work/ TOOL.EXE", "pointer 0"}));
   EXPECT_EQ(fake.archiver.sizes, (std::vector<int32_t>{20000, 20000, 20000}));
 }
 
@@ -41,7 +41,8 @@ TEST_F(ExtractTest, AFailedRunShowsOneErrWithTheEngineSentenceAndTheNextStillRun
   fake.list.selected = {0, 1, 2};
   fake.archiver.respond = [](const std::string& line) {
     if (line.find("docs/") != std::string::npos) {
-      return FakeArchiver::Answer{4, "Extracting docs/a long name.txt\nCRC error in docs/a long name.txt.\n"};
+      return FakeArchiver::Answer{
+          4, "Extracting docs/a long name.txt\nCRC error in docs/a long name.txt.\n"};
     }
     return FakeArchiver::Answer{};
   };
@@ -109,8 +110,8 @@ TEST_F(ExtractTest, ExtractAllDialogSettingsAndItsOneRun) {
   EXPECT_EQ(shown.initDir, "/home/me/archives");
   EXPECT_EQ(shown.title, "作業ディレクトリ");
   EXPECT_EQ(shown.flags, 4);
-  EXPECT_EQ(fake.log, (EventLog{"dialog save", "pointer 11",
-                                "unlha x -c /arc/TOOLS.LZH /work/ *.*", "pointer 0"}));
+  EXPECT_EQ(fake.log, (EventLog{"dialog save", "pointer 11", "unlha x -c /arc/TOOLS.LZH /work/ *.*",
+                                "pointer 0"}));
 
   // A later ExtractSelected starts from the folder ExtractAll set.
   Confirm("/work/X.TXT");

@@ -1,5 +1,6 @@
 #include "commands/program_starter_linux.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "commands/child_process.h"
 #include "commands/desktop_file.h"
@@ -75,7 +74,9 @@ class ProgramStarterTest : public ::testing::Test {
     WriteScript(bin + "/xdg-mime",
                 "[ \"$*\" = 'query default text/plain' ] || exit 1\necho '" + id + "'\n");
   }
-  std::string Recorded(const std::string& program) { return WaitForFile(temp / (program + ".args")); }
+  std::string Recorded(const std::string& program) {
+    return WaitForFile(temp / (program + ".args"));
+  }
 
   TemporaryDirectory temp;
   std::string bin = temp / "bin";
@@ -103,8 +104,7 @@ TEST_F(ProgramStarterTest, FailuresGiveTheirReason) {
     std::string program, defaultApplication, missingProgram, reasonPart;
   };
   const Case cases[] = {
-      {"A:\\HE\\Hidemaru.exe", "fake-editor.desktop", "x-terminal-emulator",
-       "x-terminal-emulator"},
+      {"A:\\HE\\Hidemaru.exe", "fake-editor.desktop", "x-terminal-emulator", "x-terminal-emulator"},
       {"NOTEPAD.EXE", "fake-editor.desktop", "xdg-mime", "xdg-mime"},
       {"NOTEPAD.EXE", "", "", "no application for plain text"},
       {"NOTEPAD.EXE", "gone.desktop", "", "gone.desktop"},
@@ -128,14 +128,14 @@ TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
   std::filesystem::create_directories(temp / "data/applications/kde");
   std::ofstream(temp / "data/applications/kde/kate.desktop") << "[Desktop Entry]\n";
   EXPECT_EQ(FindDesktopFile("kde-kate.desktop"), temp / "data/applications/kde/kate.desktop");
-  EXPECT_EQ(FindDesktopFile("fake-editor.desktop"),
-            temp / "data/applications/fake-editor.desktop");
+  EXPECT_EQ(FindDesktopFile("fake-editor.desktop"), temp / "data/applications/fake-editor.desktop");
   EXPECT_EQ(FindDesktopFile("nothing.desktop"), "");
   EXPECT_EQ(FindDesktopFile("../x.desktop"), "");
 }
 
 TEST_F(ProgramStarterTest, AProgramThatCannotBeExecutedIsReportedNotCrashed) {
-  std::ofstream(bin + "/broken") << "\x7f" "ELF not really";
+  std::ofstream(bin + "/broken") << "\x7f"
+                                    "ELF not really";
   ::chmod((bin + "/broken").c_str(), 0755);
   std::string error;
   EXPECT_FALSE(StartDetached({"broken", "x"}, &error));

@@ -1,12 +1,11 @@
 #include "commands/temporary_folder.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "commands/tests/test_support.h"
 

@@ -1,10 +1,9 @@
 #include "commands/view.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "archiver/testing/fake_window.h"
 #include "commands/tests/test_support.h"
@@ -37,12 +36,11 @@ class ViewTest : public ::testing::Test {
 TEST_F(ViewTest, TwoRowsExtractionThenEditorEach) {
   fake.list.selected = {0, 1};
   ViewSelected(fake.window, kNotepadPrefix);
-  EXPECT_EQ(fake.log,
-            (EventLog{"pointer 11", "chdir " + folder,
-                      "unlha x -c /arc/TOOLS.LZH " + folder + "/ README.TXT",
-                      "start NOTEPAD.EXE " + folder + "/README.TXT",
-                      "unlha x -c /arc/TOOLS.LZH " + folder + "/ \"docs/a b.txt\"",
-                      "start NOTEPAD.EXE " + folder + "/docs/a b.txt", "pointer 0"}));
+  EXPECT_EQ(fake.log, (EventLog{"pointer 11", "chdir " + folder,
+                                "unlha x -c /arc/TOOLS.LZH " + folder + "/ README.TXT",
+                                "start NOTEPAD.EXE " + folder + "/README.TXT",
+                                "unlha x -c /arc/TOOLS.LZH " + folder + "/ \"docs/a b.txt\"",
+                                "start NOTEPAD.EXE " + folder + "/docs/a b.txt", "pointer 0"}));
   EXPECT_EQ(fake.archiver.sizes, (std::vector<int32_t>{20000, 20000}));
 }
 
@@ -71,8 +69,9 @@ TEST_F(ViewTest, AFailedExtractionShowsErrAndTheEditorStillStarts) {
     return FakeArchiver::Answer{4, "Extracting README.TXT\nCRC error in README.TXT.\n"};
   };
   ViewSelected(fake.window, kNotepadPrefix);
-  EXPECT_EQ(fake.messages.shown, (std::vector<std::pair<std::string, std::string>>{
-                                     {"err", "CRC error in README.TXT."}}));
+  EXPECT_EQ(
+      fake.messages.shown,
+      (std::vector<std::pair<std::string, std::string>>{{"err", "CRC error in README.TXT."}}));
   EXPECT_EQ(fake.log[3], "message err");
   EXPECT_EQ(fake.log[4], "start NOTEPAD.EXE " + folder + "/README.TXT");
 }
