@@ -268,6 +268,41 @@ TEST(ExtractTest, LhSevenVariantsAreRetriedWhenTheCrcFails) {
   }
 }
 
+// One -lh5- block whose trees each hold a single symbol: 256 bytes copied
+// from distance 1 before the start, so the output is the ring's fill.
+std::string FillCopyingLh5Stream() {
+  std::string bits;
+  auto put = [&bits](unsigned value, int width) {
+    for (int i = width - 1; i >= 0; --i) bits += ((value >> i) & 1) ? '1' : '0';
+  };
+  put(1, 16);              // one code in the block
+  put(0, 5), put(0, 5);    // code-length tree: the single symbol 0
+  put(0, 9), put(509, 9);  // code tree: the single symbol "match of 256"
+  put(0, 4), put(0, 4);    // position tree: the single symbol "distance 1"
+  while (bits.size() % 8) bits += '0';
+  std::string bytes;
+  for (std::size_t i = 0; i < bits.size(); i += 8) bytes += static_cast<char>(std::stoi(bits.substr(i, 8), nullptr, 2));
+  return bytes;
+}
+
+// Some LHa for UNIX output decodes right only with a zero-filled ring; the
+// CRC decides which fill was meant.
+TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
+  const std::string spaces(256, ' ');
+  const std::string zeros(256, '\0');
+  for (const std::string& expected : {spaces, zeros}) {
+    TempFolder root;
+    FixtureEntry entry = Stored("fill.bin", FillCopyingLh5Stream());
+    entry.method = "-lh5-";
+    entry.originalSize = 256;
+    entry.crc = Crc16(0, expected.data(), expected.size());
+    const std::string archive = WriteArchive(root, {entry});
+    const EngineRun run = Engine("x " + archive + " " + root.path() + "/out/ *.*");
+    ASSERT_EQ(run.result, kUnlhaOk) << run.output;
+    EXPECT_TRUE(ReadFile(root / "out/fill.bin") == expected);
+  }
+}
+
 TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
   TempFolder root;
   FixtureEntry stored = Stored("stored.bin", "tiny");
