@@ -16,11 +16,17 @@ std::int32_t RunList(const Command& command, std::string& output) {
   }
   ArchiveError error;
   std::unique_ptr<ArchiveReader> reader = ArchiveReader::Open(command.archive, error);
+  ListingWriter listing;
+  if (!reader && error.code == kUnlhaCorrupt) {
+    // A damaged first header is damage like any other: an empty listing and the reason.
+    listing.Finish(error.message);
+    output += listing.text();
+    return error.code;
+  }
   if (!reader) {
     output += error.message + "\n";
     return error.code;
   }
-  ListingWriter listing;
   Entry entry;
   ArchiveReader::Step step;
   while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry) listing.AddEntry(entry);

@@ -5,6 +5,7 @@
 
 #include "lha/display_width.h"
 #include "lha/listing_writer.h"
+#include "lha/tests/temp_folder.h"
 #include "lha/unlha.h"
 
 namespace lha {
@@ -163,6 +164,48 @@ TEST(ListingLayoutTest, CorpusListingKeepsEveryColumn) {
   EXPECT_EQ(Columns(lines[4], 3, 14), "02_EmptyDir ");
   EXPECT_EQ(Columns(lines[4], 37, 41), "  dir");
   EXPECT_EQ(Columns(lines[8], 1, 41), "  5 files               24       24  100%");
+}
+
+// Every corpus header cut short or with a byte changed: the listing still
+// ends with its separator and totals (and a reason when it fails).
+TEST(ListingLayoutTest, DamagedHeadersStillGiveACompleteListing) {
+  const std::string corpus = KOBIKI_CORPUS_DIR;
+  const char* archives[] = {"lha_unix114i/h0_lh5.lzh", "lha_unix114i/h1_subdir.lzh", "lha_unix114i/h2_symlink2.lzh",
+                            "lha_os2_208/h3_lh5.lzh", "lha255e/sfx.exe"};
+  testing::TempFolder folder;
+  const std::string path = folder / "damaged.lzh";
+  std::vector<char> output(1 << 16);
+  for (const char* archive : archives) {
+    const std::string original = testing::ReadFile(corpus + "/" + archive);
+    const std::size_t start = original.find("-lh") - 2;
+    std::vector<std::string> variants;
+    for (std::size_t cut = start; cut < start + 80 && cut < original.size(); cut += 3) {
+      variants.push_back(original.substr(0, cut));
+    }
+    for (std::size_t at = start; at < start + 48 && at < original.size(); ++at) {
+      for (std::uint8_t flip : {0x01, 0xFF}) {
+        std::string changed = original;
+        changed[at] = static_cast<char>(changed[at] ^ flip);
+        variants.push_back(changed);
+      }
+    }
+    for (const std::string& bytes : variants) {
+      testing::WriteFile(path, bytes);
+      const int32_t result = Unlha(0, ("l " + path).c_str(), output.data(), static_cast<int32_t>(output.size()));
+      const std::string text = output.data();
+      ASSERT_FALSE(text.empty()) << archive;
+      EXPECT_EQ(text.back(), '\n') << archive;
+      if (result == kUnlhaOk || result == kUnlhaCorrupt) {
+        const std::vector<std::string> lines = Lines(text);
+        const std::size_t totals = result == kUnlhaOk ? lines.size() - 1 : lines.size() - 2;
+        ASSERT_GE(lines.size(), 4u) << archive;
+        EXPECT_EQ(lines[totals - 1][0], '-') << archive;
+        EXPECT_EQ(DisplayColumns(lines[totals]), 59) << archive;
+      } else {
+        EXPECT_TRUE(result == kUnlhaNotArchive) << archive << ": " << result << " " << text;
+      }
+    }
+  }
 }
 
 }  // namespace
