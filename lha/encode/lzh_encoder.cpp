@@ -90,9 +90,9 @@ class LzhEncoder::Impl {
       const int maxLength = static_cast<int>(std::min<std::uint32_t>(kMaxMatch, avail));
       Match found;
       if (avail >= kMinMatch) {
-        const std::uint32_t chain = finder_.Insert(pos_, cur);
-        if (pendingLength_ < kMaxLazy && chain != 0) {
-          found = finder_.Longest(cur, pos_, chain, maxLength, std::max(pendingLength_, kMinMatch - 1), kEffort);
+        const Candidates candidates = finder_.Insert(pos_, cur);
+        if (pendingLength_ < kMaxLazy && (candidates.chain != 0 || candidates.nearest3 != 0)) {
+          found = finder_.Longest(cur, pos_, candidates, maxLength, std::max(pendingLength_, kMinMatch - 1), kEffort);
           if (found.length == kMinMatch && found.distance > kTooFarForThree) found = {};
         }
       }

@@ -6,9 +6,12 @@
 namespace lha {
 namespace {
 
-std::uint32_t Hash3(const std::uint8_t* p) {
-  const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-  return (v * 2654435761u) >> (32 - 16);
+constexpr int kHash3Bits = 15;
+
+std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
 std::uint64_t Load64(const std::uint8_t* p) {
@@ -16,6 +19,9 @@ std::uint64_t Load64(const std::uint8_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+
+std::uint32_t Hash3(const std::uint8_t* p) { return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> (32 - kHash3Bits); }
+std::uint32_t Hash4(const std::uint8_t* p, int bits) { return (Load32(p) * 2654435761u) >> (32 - bits); }
 
 // Bytes a and b have in common, up to `limit`; reads up to 7 bytes past it.
 int CommonLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
@@ -46,20 +52,37 @@ bool WorthTaking(int length, std::uint32_t distance, const Match& best) {
 }  // namespace
 
 MatchFinder::MatchFinder(std::uint32_t window)
-    : window_(window), prevMask_(2 * window - 1), head_(std::size_t{1} << kHashBits, 0), prev_(2 * window, 0) {}
+    : window_(window),
+      prevMask_(2 * window - 1),
+      head_(std::size_t{1} << kHashBits, 0),
+      head3_(std::size_t{1} << kHash3Bits, 0),
+      prev_(2 * window, 0) {}
 
-std::uint32_t MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
-  std::uint32_t& slot = head_[Hash3(cur)];
-  const std::uint32_t chain = slot;
-  prev_[pos & prevMask_] = chain;
+Candidates MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
+  Candidates found;
+  std::uint32_t& slot = head_[Hash4(cur, kHashBits)];
+  found.chain = slot;
+  prev_[pos & prevMask_] = slot;
   slot = pos + 1;
-  return chain;
+  std::uint32_t& slot3 = head3_[Hash3(cur)];
+  found.nearest3 = slot3;
+  slot3 = pos + 1;
+  return found;
 }
 
-Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t chain, int maxLength, int beat,
-                           const SearchEffort& effort) const {
+Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates, int maxLength,
+                           int beat, const SearchEffort& effort) const {
   Match best;
   int bestLength = beat;
+  if (candidates.nearest3 != 0 && beat < 3 && maxLength >= 3) {
+    const std::uint32_t distance = pos - (candidates.nearest3 - 1);
+    const std::uint8_t* match = cur - distance;
+    if (distance != 0 && distance <= window_ && match[0] == cur[0] && match[1] == cur[1] && match[2] == cur[2]) {
+      bestLength = CommonLength(cur, match, maxLength);
+      best = {bestLength, distance};
+    }
+  }
+  std::uint32_t chain = candidates.chain;
   int budget = beat >= effort.goodLength ? effort.maxChain / 4 : effort.maxChain;
   // The prev table holds two windows, so links of in-window candidates are
   // never overwritten; an out-of-window candidate ends the walk.

@@ -1,5 +1,8 @@
 // Hash chains over the last window of input: for each position, the
-// earlier positions that start with the same three bytes, newest first.
+// earlier positions that start with the same four bytes, newest first,
+// plus the latest position that starts with the same three. Chaining on
+// four bytes keeps chains free of the many places that match only three,
+// and for a three-byte match the nearest one is the one worth having.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +21,25 @@ struct SearchEffort {
   int niceLength;  // stop searching at a match this long
 };
 
+// Where to look for matches of one position.
+struct Candidates {
+  std::uint32_t chain = 0;    // position + 1 of the newest same-four-bytes position; 0 = none
+  std::uint32_t nearest3 = 0; // position + 1 of the newest same-three-bytes position; 0 = none
+};
+
 class MatchFinder {
  public:
   explicit MatchFinder(std::uint32_t window);
 
-  // Records position `pos`, whose bytes start at `cur` (three must exist),
-  // and returns the chain of earlier candidates for it.
-  std::uint32_t Insert(std::uint32_t pos, const std::uint8_t* cur);
+  // Records position `pos`, whose bytes start at `cur` (three must exist,
+  // and a fourth be readable), and returns the earlier candidates for it.
+  Candidates Insert(std::uint32_t pos, const std::uint8_t* cur);
 
   // The longest match longer than `beat` and at most `maxLength` bytes,
-  // among the candidates of `chain`; length 0 when there is none. The
+  // among `candidates`; length 0 when there is none. The
   // window's bytes before `cur`, and 8 bytes past cur + maxLength, must be
   // readable.
-  Match Longest(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t chain, int maxLength, int beat,
+  Match Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates, int maxLength, int beat,
                 const SearchEffort& effort) const;
 
  private:
@@ -39,7 +48,8 @@ class MatchFinder {
   std::uint32_t window_;
   std::uint32_t prevMask_;
   // Entries hold position + 1, so 0 ends a chain.
-  std::vector<std::uint32_t> head_;
+  std::vector<std::uint32_t> head_;   // by four-byte hash
+  std::vector<std::uint32_t> head3_;  // by three-byte hash
   std::vector<std::uint32_t> prev_;
 };
 
