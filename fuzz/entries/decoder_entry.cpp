@@ -17,9 +17,11 @@ constexpr lha::Method kMethods[] = {
 constexpr std::size_t kMethodCount = sizeof kMethods / sizeof kMethods[0];
 
 // Bytes 0..4: method, ring fill and piece sizes, and the original size
-// (up to 1 MiB, so one input stays quick however well it expands).
+// (up to 256 KiB, so one input stays quick however well it expands).
 constexpr std::size_t kPrefix = 5;
-constexpr std::uint64_t kMaxOriginal = std::uint64_t{1} << 20;
+constexpr std::uint64_t kMaxOriginal = std::uint64_t{1} << 18;
+// Reads per input at most; smaller pieces only for smaller entries.
+constexpr std::uint64_t kMaxReads = 4096;
 
 // Serves the packed bytes in pieces of a fuzzed size, so decoders meet
 // refills at every boundary.
@@ -48,8 +50,9 @@ int FuzzDecoder(const std::uint8_t* data, std::size_t size) {
   const lha::Method method = kMethods[data[0] % kMethodCount];
   const std::uint8_t ringFill = (data[1] & 0x80) ? 0x00 : 0x20;
   const std::size_t inPiece = std::size_t{1} << (data[1] & 0x07);
-  const std::size_t outPiece = (std::size_t{1} << ((data[1] >> 3) & 0x0F)) + ((data[1] >> 6) & 1);
   const std::uint64_t originalSize = (std::uint64_t{data[2]} << 16 | std::uint64_t{data[3]} << 8 | data[4]) % (kMaxOriginal + 1);
+  const std::size_t outPiece = std::max<std::size_t>(
+      (std::size_t{1} << ((data[1] >> 3) & 0x0F)) + ((data[1] >> 6) & 1), originalSize / kMaxReads);
   PieceSource packed(data + kPrefix, size - kPrefix, data[1] & 0x40 ? SIZE_MAX : inPiece);
   std::unique_ptr<lha::Decoder> decoder = lha::MakeDecoder(method, packed, originalSize, ringFill);
   Require(decoder != nullptr, "every known method has a decoder");
