@@ -45,7 +45,7 @@ std::string ResolvedArchivePath(const std::string& path) {
 // A temporary file is stale when no process holds its lock: its writer
 // was killed. Anything else there is another writer at work.
 void RemoveStaleTemporary(const std::string& tempPath) {
-  const int fd = open(tempPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = open(tempPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (stale) unlink(tempPath.c_str());

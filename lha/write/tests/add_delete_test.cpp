@@ -151,11 +151,12 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
 }
 
 TEST_F(AddDeleteTest, JapaneseAndOtherNamesReadBackExactly) {
-  for (const char* name : {"日本語 ファイル.txt", "表ソ.txt", "한국어.txt", "café.txt"}) Make(name, name);
-  for (const char* name : {"日本語 ファイル.txt", "表ソ.txt", "한국어.txt", "café.txt"}) {
-    ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src(name))).code, kUnlhaOk);
-  }
-  EXPECT_EQ(Paths(ReadEntries(Arc())), (Strings{"日本語 ファイル.txt", "表ソ.txt", "한국어.txt", "café.txt"}));
+  // ﾃｽ in Shift-JIS (C3 BD) is also valid UTF-8; the code-page header
+  // keeps readers from taking it for UTF-8.
+  const Strings names = {"日本語 ファイル.txt", "表ソ.txt", "ﾃｽ", "한국어.txt", "café.txt"};
+  for (const auto& name : names) Make(name, name);
+  for (const auto& name : names) ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src(name))).code, kUnlhaOk);
+  EXPECT_EQ(Paths(ReadEntries(Arc())), names);
   EXPECT_EQ(Extracted("表ソ.txt"), "表ソ.txt");
 }
 
@@ -172,7 +173,9 @@ TEST_F(AddDeleteTest, RefusedAddsLeaveTheArchiveUnchanged) {
       "a " + arc + " " + arc,
       "a -lh9 " + arc + " " + Quote(Src("a.txt")),
       "a " + arc + " " + Quote(dir_ / "src/other/") + " " + Quote(Src("a.txt")),  // outside the base
+      "a " + arc + " " + Quote(Src("pipe")),
   };
+  ASSERT_EQ(mkfifo(Src("pipe").c_str(), 0644), 0);
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     const auto r = Run(line);
