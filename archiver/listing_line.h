@@ -6,10 +6,10 @@
 // fixed-position reader does; nothing is ever read past the text's end.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kobiki {
 
@@ -28,6 +28,7 @@ class ListingLine {
   std::optional<std::string> ListedPath() const;
 
  private:
+  static constexpr int kLastFieldColumn = 59;
   struct Cell {
     int column;
     int width;
@@ -35,8 +36,12 @@ class ListingLine {
     std::size_t length;
   };
   std::string_view text_;
-  std::size_t start_;
-  std::vector<Cell> cells_;  // the characters of columns 1 to 59
+  // The characters that start in columns 1 to 59; a listing has 100,000
+  // lines, so they live here rather than on the heap.
+  std::array<Cell, kLastFieldColumn> cells_;
+  int cellCount_ = 0;
+  // Where the listed path starts, or npos when the line ends before it.
+  std::size_t pathStart_ = std::string_view::npos;
 };
 
 }  // namespace kobiki

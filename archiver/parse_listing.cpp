@@ -1,5 +1,7 @@
 #include "archiver/parse_listing.h"
 
+#include <algorithm>
+
 #include "archiver/listing_line.h"
 #include "archiver/size_column.h"
 
@@ -10,9 +12,19 @@ constexpr std::size_t npos = std::string_view::npos;
 
 ListRow RowOf(const ListingLine& line) {
   ListRow row;
-  row.text = line.Field(3, 14) + " " + SizeColumn(line.Field(17, 26)) + " " +
-             SizeColumn(line.Field(27, 36)) + " " + line.Field(36, 41) + " " +
-             line.Field(43, 50) + " " + line.Field(52, 59);
+  std::string& text = row.text;
+  text.reserve(64);
+  text += line.Field(3, 14);
+  text += ' ';
+  text += SizeColumn(line.Field(17, 26));
+  text += ' ';
+  text += SizeColumn(line.Field(27, 36));
+  text += ' ';
+  text += line.Field(36, 41);
+  text += ' ';
+  text += line.Field(43, 50);
+  text += ' ';
+  text += line.Field(52, 59);
   return row;
 }
 
@@ -25,6 +37,7 @@ std::size_t NextLineFeed(std::string_view text, std::size_t pos) {
 
 std::vector<ListRow> ListingRows(std::string_view text) {
   std::vector<ListRow> rows;
+  rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   const std::size_t separator = text.find("--");
   // p is always the line feed that ends the line before the current one.
   std::size_t p = NextLineFeed(text, separator == npos ? 0 : separator);
