@@ -151,5 +151,19 @@ TEST_F(EndToEndTest, AFailedListingShowsWhatWasReadThenErrWithTheEnginesSentence
   }
 }
 
+TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
+  QProcess program;
+  program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  program.start(KOBIKI_BINARY_DIR "/kobiki", {"--version"});
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.readAllStandardOutput().toStdString(), "Kobiki 1.00\n");
+
+  program.start(KOBIKI_BINARY_DIR "/kobiki", {"--help"});
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(program.readAllStandardOutput().contains("--version"));
+}
+
 }  // namespace
 }  // namespace kobiki

@@ -22,6 +22,10 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QApplication application(argc, argv);
+  if (QGuiApplication::platformName() != "xcb") {
+    std::fputs("not on an X server: run under xvfb-run with QT_QPA_PLATFORM=xcb\n", stderr);
+    return 1;
+  }
   QTranslator translator;
   kobiki::LoadJapaneseTranslation(translator);
 

@@ -12,7 +12,8 @@ namespace {
 TEST(ScreenshotTest, XvfbShowsTheWindowAndItsMenuOpensWithAltF) {
   const std::string out = KOBIKI_BINARY_DIR "/screenshot.png";
   std::remove(out.c_str());
-  const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' " KOBIKI_BINARY_DIR
+  // The tests run under the offscreen platform; this one wants the X server.
+  const std::string command = "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 640x480x24' " KOBIKI_BINARY_DIR
                               "/app/kobiki_screenshot " KOBIKI_BINARY_DIR
                               "/sample.lzh " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
