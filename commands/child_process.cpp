@@ -80,6 +80,38 @@ bool ReadAll(int fd, int timeoutSeconds, std::string* text) {
   }
 }
 
+// Waits at most `timeoutSeconds` for `pid` to end; false when it has not.
+bool WaitAtMost(pid_t pid, int timeoutSeconds, int* status) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ::usleep(10000);
+  }
+}
+
+// The last non-empty line of what `fd` (a file, read from its start) holds.
+std::string LastLineOf(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t n;
+  ::lseek(fd, 0, SEEK_SET);
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  const std::size_t start = text.find_last_of('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+// An unnamed file for a child's error output. A file, not a pipe: what the
+// launcher starts inherits it, and must never die of a closed pipe.
+int ErrorOutputFile() {
+  char name[] = "/tmp/kobiki-launch-XXXXXX";
+  const int fd = ::mkostemp(name, O_CLOEXEC);
+  if (fd >= 0) ::unlink(name);
+  return fd;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& program) {
@@ -129,6 +161,59 @@ bool StartDetached(const std::vector<std::string>& argv, std::string* error) {
   ::close(report[0]);
   if (reported == 0) return true;
   *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
+  return false;
+}
+
+bool RunLauncher(const std::vector<std::string>& argv, int timeoutSeconds, std::string* error) {
+  const std::string path = FindProgram(argv.at(0));
+  if (path.empty()) {
+    *error = argv[0] + ": no such program";
+    return false;
+  }
+  std::vector<char*> args = ExecArguments(argv);
+  int report[2];
+  if (!MakePipe(report, error)) return false;
+  const int errorOutput = ErrorOutputFile();
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing >= 0) {
+      ::dup2(nothing, STDIN_FILENO);
+      ::dup2(nothing, STDOUT_FILENO);
+    }
+    if (errorOutput >= 0) ::dup2(errorOutput, STDERR_FILENO);
+    ::execv(path.c_str(), args.data());
+    ReportAndExit(report[1], 127);
+  }
+  ::close(report[1]);
+  if (child < 0) {
+    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    ::close(report[0]);
+    if (errorOutput >= 0) ::close(errorOutput);
+    return false;
+  }
+  int status = 0;
+  const bool ended = WaitAtMost(child, timeoutSeconds, &status);
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    WaitFor(child, &status);
+  }
+  const int reported = ReadReportedError(report[0]);
+  ::close(report[0]);
+  const std::string said = errorOutput >= 0 ? LastLineOf(errorOutput) : std::string();
+  if (errorOutput >= 0) ::close(errorOutput);
+
+  if (reported != 0) {
+    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
+  } else if (!ended) {
+    *error = argv[0] + " did not answer within " + std::to_string(timeoutSeconds) + " seconds";
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *error = said.empty() ? argv[0] + " failed" : said;
+  } else {
+    return true;
+  }
   return false;
 }
 

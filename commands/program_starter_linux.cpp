@@ -10,6 +10,7 @@ constexpr char kNotepad[] = "NOTEPAD.EXE";
 constexpr char kOutsideEditor[] = "A:\\HE\\Hidemaru.exe";
 constexpr char kPlainText[] = "text/plain";
 constexpr int kQueryTimeoutSeconds = 10;
+constexpr int kLaunchTimeoutSeconds = 10;
 
 std::string FirstLine(const std::string& text) {
   const std::size_t end = text.find_first_of("\r\n");
@@ -47,17 +48,20 @@ bool LinuxProgramStarter::Start(const std::string& program, const std::string& f
                                 std::string* error) {
   std::string reason;
   std::vector<std::string> argv;
-  bool ready = true;
+  bool started = false;
   if (program == kNotepad) {
-    ready = PlainTextEditorCommand(filePath, &argv, &reason);
+    // gio hands the file to the application and ends, saying why when the
+    // application cannot be launched, so it is waited for.
+    started = PlainTextEditorCommand(filePath, &argv, &reason) &&
+              RunLauncher(argv, kLaunchTimeoutSeconds, &reason);
   } else if (program == kOutsideEditor) {
-    argv = OutsideEditorCommand(filePath);
+    // The terminal lives as long as the editor in it: not waited for.
+    started = StartDetached(OutsideEditorCommand(filePath), &reason);
   } else {
-    argv = {program, filePath};
+    started = StartDetached({program, filePath}, &reason);
   }
-  if (ready && StartDetached(argv, &reason)) return true;
-  if (error) *error = reason;
-  return false;
+  if (!started && error) *error = reason;
+  return started;
 }
 
 }  // namespace kobiki

@@ -124,6 +124,24 @@ TEST_F(ProgramStarterTest, FailuresGiveTheirReason) {
   }
 }
 
+TEST_F(ProgramStarterTest, GiosOwnReasonIsPassedOnWhenItCannotLaunch) {
+  WriteScript(bin + "/gio",
+              "echo 'warming up' >&2\n"
+              "echo 'gio: Unable to find terminal required for application' >&2\nexit 2\n");
+  std::string error;
+  EXPECT_FALSE(starter.Start("NOTEPAD.EXE", "/tmp/x/README.TXT", &error));
+  EXPECT_EQ(error, "gio: Unable to find terminal required for application");
+}
+
+TEST_F(ProgramStarterTest, TheLauncherIsWaitedForButNotWhatItLaunched) {
+  // The launched application keeps gio's error output open and runs on.
+  WriteScript(bin + "/gio", "/bin/sleep 8 &\nexit 0\n");
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(starter.Start("NOTEPAD.EXE", "/tmp/x/README.TXT", &error)) << error;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
   std::filesystem::create_directories(temp / "data/applications/kde");
   std::ofstream(temp / "data/applications/kde/kate.desktop") << "[Desktop Entry]\n";
