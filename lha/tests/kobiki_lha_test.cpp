@@ -23,8 +23,13 @@ std::string ShellQuoted(const std::string& word) {
 }
 
 ToolRun RunTool(const std::vector<std::string>& arguments) {
-  std::string command = ShellQuoted(std::string(KOBIKI_BINARY_DIR) + "/kobiki-lha");
-  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+  std::string tool = KOBIKI_BINARY_DIR;
+  tool.append("/kobiki-lha");
+  std::string command = ShellQuoted(tool);
+  for (const std::string& argument : arguments) {
+    command += ' ';
+    command += ShellQuoted(argument);
+  }
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   std::string output;
   char buffer[4096];
