@@ -13,6 +13,10 @@ namespace lha {
 
 class LzDecoder : public Decoder {
  public:
+  // The bit reader points into this object's own input buffer.
+  LzDecoder(const LzDecoder&) = delete;
+  LzDecoder& operator=(const LzDecoder&) = delete;
+
   std::size_t Read(std::uint8_t* out, std::size_t n) final;
 
  protected:
