@@ -58,7 +58,8 @@ TEST_F(Form1Test, MenuFilesHoldsItsItemsInOrderWithoutShortcuts) {
 
 TEST_F(Form1Test, ControlsStandWhereTheirTwipsSay) {
   EXPECT_EQ(form.Label1().geometry(), QRect(Px(48), Px(144), Px(6108), Px(204)));
-  EXPECT_EQ(form.List1().pos(), QPoint(Px(48), Px(336)));
+  // Until the window shows, the list keeps its own size.
+  EXPECT_EQ(form.List1().geometry(), QRect(Px(48), Px(336), Px(6108), Px(3480)));
   EXPECT_EQ(form.List1().selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_FALSE(form.List1().model()->property("sortingEnabled").toBool());
 }
