@@ -1,0 +1,98 @@
+// The canonical code table on its own: codes longer than the primary lookup,
+// single-symbol tables, and tables no prefix code can have.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lha/decode/huffman_table.h"
+#include "lha/decode/tests/test_support.h"
+
+namespace lha::testing {
+namespace {
+
+// Decodes `count` symbols from a 0/1 string.
+std::vector<int> DecodeSymbols(const HuffmanTable& table, const std::string& bitText, int count) {
+  VectorSource source(PackBits(bitText));
+  PackedInput input(source);
+  BitReader bits(input);
+  std::vector<int> symbols;
+  for (int i = 0; i < count; ++i) symbols.push_back(table.Read(bits));
+  return symbols;
+}
+
+// Lengths 1, 2, …, 15, 16, 16: symbol k < 16 is k ones then a zero, and
+// the last symbol is sixteen ones. Deep codes go through second-level tables.
+TEST(HuffmanTableTest, CodesUpToSixteenBitsAtEveryPrimaryWidth) {
+  std::vector<std::uint8_t> lengths;
+  for (int k = 1; k <= 16; ++k) lengths.push_back(static_cast<std::uint8_t>(k));
+  lengths.push_back(16);
+  std::string text;
+  std::vector<int> expected;
+  for (int s : {16, 0, 15, 11, 12, 13, 1, 9, 10, 14, 16}) {
+    text += s == 16 ? std::string(16, '1') : std::string(static_cast<std::size_t>(s), '1') + "0";
+    expected.push_back(s);
+  }
+  for (int primary : {6, 8, 10, 12}) {
+    HuffmanTable table(17, primary);
+    table.Build(lengths.data(), static_cast<int>(lengths.size()));
+    EXPECT_EQ(DecodeSymbols(table, text, static_cast<int>(expected.size())), expected) << primary;
+  }
+}
+
+TEST(HuffmanTableTest, CanonicalOrderFollowsLengthThenSymbol) {
+  // B:1, A:2, C:3, D:3 → B=0, A=10, C=110, D=111.
+  const std::uint8_t lengths[] = {2, 1, 3, 3};
+  HuffmanTable table(4, 8);
+  table.Build(lengths, 4);
+  EXPECT_EQ(DecodeSymbols(table, "111 0 110 10", 4), (std::vector<int>{3, 1, 2, 0}));
+}
+
+TEST(HuffmanTableTest, SingleSymbolTakesNoBits) {
+  HuffmanTable table(10, 8);
+  table.BuildSingle(7);
+  EXPECT_EQ(DecodeSymbols(table, "", 3), (std::vector<int>{7, 7, 7}));
+}
+
+TEST(HuffmanTableTest, BadTablesAreRejected) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> lengths;
+  } cases[] = {
+      {"over-subscribed", {1, 1, 1}},
+      {"deep over-subscribed", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16}},
+      {"longer than 16", {1, 17}},
+  };
+  for (const auto& c : cases) {
+    HuffmanTable table(20, 8);
+    EXPECT_THROW(table.Build(c.lengths.data(), static_cast<int>(c.lengths.size())), DecodeError)
+        << c.name;
+  }
+  HuffmanTable small(3, 8);
+  const std::uint8_t four[] = {2, 2, 2, 2};
+  EXPECT_THROW(small.Build(four, 4), DecodeError) << "more symbols than the table holds";
+}
+
+TEST(HuffmanTableTest, UnownedCodesFailOnlyWhenUsed) {
+  // Lengths {1, 2}: 0 and 10 are codes, 11 is not.
+  const std::uint8_t lengths[] = {1, 2};
+  HuffmanTable table(2, 8);
+  table.Build(lengths, 2);
+  EXPECT_EQ(DecodeSymbols(table, "0 10", 2), (std::vector<int>{0, 1}));
+  EXPECT_THROW(DecodeSymbols(table, "0 11", 2), DecodeError);
+
+  // The same for an unowned deep code, found through a second-level table.
+  std::vector<std::uint8_t> deep;
+  for (int k = 1; k <= 15; ++k) deep.push_back(static_cast<std::uint8_t>(k));
+  deep.push_back(16);  // sixteen ones stays free
+  HuffmanTable deepTable(16, 8);
+  deepTable.Build(deep.data(), static_cast<int>(deep.size()));
+  EXPECT_EQ(DecodeSymbols(deepTable, std::string(15, '1') + "0", 1), (std::vector<int>{15}));
+  EXPECT_THROW(DecodeSymbols(deepTable, std::string(16, '1'), 1), DecodeError);
+
+  HuffmanTable outOfRange(5, 8);
+  outOfRange.BuildSingle(5);
+  EXPECT_THROW(DecodeSymbols(outOfRange, "", 1), DecodeError);
+}
+
+}  // namespace
+}  // namespace lha::testing
