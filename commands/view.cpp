@@ -33,8 +33,6 @@ bool EnterTemporaryFolder(Window& window, const std::string& folder) {
   return true;
 }
 
-// The editor starts even when the extraction failed, as it always has:
-// the "err" before it has told the user.
 void StartEditor(Window& window, const std::string& program, const std::string& filePath) {
   std::string error;
   if (!window.Programs.Start(program, filePath, &error)) window.Messages.Show("err", error);
@@ -46,8 +44,12 @@ void ViewEntries(Window& window, const std::string& folderText, const std::strin
     if (!window.List1.IsSelected(i)) continue;
     const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
     if (!entry) continue;
-    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, *entry));
-    StartEditor(window, program, folderText + "/" + *entry);
+    // After a failed extraction the path holds an older copy, nothing, or
+    // something planted there (a link out of the folder): never the entry,
+    // so no editor is opened on it.
+    if (RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, *entry))) {
+      StartEditor(window, program, folderText + "/" + *entry);
+    }
   }
 }
 

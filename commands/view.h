@@ -13,8 +13,8 @@ inline constexpr char kOutsideEditorPrefix[] = "A:\\HE\\Hidemaru.exe ";
 
 // Extracts the entry of every selected row into the temporary folder (the
 // folder of ReadmePath), which also becomes the current folder, and starts
-// the editor named by `editorPrefix` on each extracted file, without
-// waiting for it.
+// the editor named by `editorPrefix` on each file extracted, without
+// waiting for it. A failed extraction gets "err" and no editor.
 void ViewSelected(Window& window, const std::string& editorPrefix);
 
 }  // namespace kobiki

@@ -292,14 +292,15 @@ class FakeDesktop {
   // The arguments of each run of `program`, once `runs` of them have ended.
   std::vector<std::string> Runs(const std::string& program, std::size_t runs) {
     std::vector<std::string> found;
-    for (int wait = 0; wait < 500 && found.size() < runs; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int wait = 0; wait < 500; ++wait) {
       found.clear();
       for (const auto& item : fs::directory_iterator(root_)) {
         if (item.path().filename().string().starts_with(program + ".")) {
           found.push_back(ReadFile(item.path()));
         }
       }
+      if (found.size() >= runs) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -357,6 +358,30 @@ TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInT
   EXPECT_EQ(ReadFile(Temp("precious.txt")), "precious\n");
   EXPECT_FALSE(fs::is_symlink(folder / "README.TXT"));
   EXPECT_EQ(fs::current_path(), folder);
+}
+
+TEST_F(CommandsEndToEnd, AFolderLinkPlantedInTheTemporaryFolderIsNeitherWrittenNorOpened) {
+  const fs::path made = Temp("made.lzh");
+  MakeArchive(made, kMadeFiles, Temp("work"));
+  FakeDesktop desktop(Temp("desktop"));
+  const fs::path folder = Temp("shared tmp");
+  form.window().vars.ReadmePath = (folder / "readme.txt").string();
+  WriteFile(Temp("victim/a rather long name.txt"), "the user's own file\n");
+  fs::create_directories(folder);
+  fs::create_directory_symlink(Temp("victim"), folder / "docs");
+
+  Open(made.string());
+  int row = 0;
+  while (form.List1().Row(row).entryPath != "docs/a rather long name.txt") ++row;
+  Select({row});
+  Choose("READ");
+  ASSERT_EQ(answers.messages.size(), 1u);
+  EXPECT_EQ(answers.messages[0].first, "err");
+  EXPECT_NE(answers.messages[0].second.find("docs"), std::string::npos)
+      << answers.messages[0].second;
+  EXPECT_EQ(ReadFile(Temp("victim/a rather long name.txt")), "the user's own file\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(desktop.Runs("x-terminal-emulator", 0).empty());
 }
 
 TEST_F(CommandsEndToEnd, TheReadItemOpensTheUsersEditorInATerminal) {

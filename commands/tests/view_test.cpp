@@ -63,17 +63,21 @@ TEST_F(ViewTest, TheTotalsRowGetsNeitherRunNorEditor) {
   EXPECT_TRUE(fake.programs.started.empty());
 }
 
-TEST_F(ViewTest, AFailedExtractionShowsErrAndTheEditorStillStarts) {
-  fake.list.selected = {0};
-  fake.archiver.respond = [](const std::string&) {
-    return FakeArchiver::Answer{4, "Extracting README.TXT\nCRC error in README.TXT.\n"};
+TEST_F(ViewTest, AFailedExtractionShowsErrAndOpensNoEditorOnWhatLiesThere) {
+  fake.list.selected = {0, 2};
+  fake.archiver.respond = [](const std::string& line) {
+    if (line.ends_with("README.TXT")) {
+      return FakeArchiver::Answer{4, "Extracting README.TXT\nCRC error in README.TXT.\n"};
+    }
+    return FakeArchiver::Answer{};
   };
   ViewSelected(fake.window, kNotepadPrefix);
   EXPECT_EQ(
       fake.messages.shown,
       (std::vector<std::pair<std::string, std::string>>{{"err", "CRC error in README.TXT."}}));
   EXPECT_EQ(fake.log[3], "message err");
-  EXPECT_EQ(fake.log[4], "start NOTEPAD.EXE " + folder + "/README.TXT");
+  EXPECT_EQ(fake.programs.started,
+            (std::vector<std::pair<std::string, std::string>>{{"NOTEPAD.EXE", folder + "/C.TXT"}}));
 }
 
 TEST_F(ViewTest, AnEditorThatCannotStartShowsErrWithTheReason) {
