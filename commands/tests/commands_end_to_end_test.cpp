@@ -281,7 +281,8 @@ class FakeDesktop {
                                root.string() + "/${0##*/}.$$.args\"\n";
     Script("gio", record);
     Script("x-terminal-emulator", record);
-    oldPath_ = std::getenv("PATH");
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "/usr/bin:/bin";
     ::setenv("PATH", (root.string() + "/bin:" + oldPath_).c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   }
