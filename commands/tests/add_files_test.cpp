@@ -22,7 +22,7 @@ class AddFilesTest : public ::testing::Test {
   FakeWindow fake;
 };
 
-TEST_F(AddFilesTest, ThePartsExample) {
+TEST_F(AddFilesTest, TwoFilesTwoRunsInOrder) {
   Words({"/docs/A.TXT", "/docs/B.TXT"});
   Confirm("/arc/NEW.LZH");
   AddFilesToArchive(fake.window, 2);

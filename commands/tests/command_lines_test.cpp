@@ -5,7 +5,7 @@
 namespace kobiki {
 namespace {
 
-TEST(CommandLines, ThePartsExamplesWithSlashPaths) {
+TEST(CommandLines, OneOfEachCommandWithSlashPaths) {
   EXPECT_EQ(ExtractEntryCommand("/arc/TOOLS.LZH", "/work", "README.TXT"),
             "x -c /arc/TOOLS.LZH /work/ README.TXT");
   EXPECT_EQ(ExtractAllCommand("/arc/TOOLS.LZH", "/work"), "x -c /arc/TOOLS.LZH /work/ *.*");

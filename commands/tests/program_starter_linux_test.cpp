@@ -101,7 +101,7 @@ TEST_F(ProgramStarterTest, TheOutsideEditorIsSensibleEditorInATerminal) {
 
 TEST_F(ProgramStarterTest, FailuresGiveTheirReason) {
   struct Case {
-    std::string program, defaultApplication, missingProgram, reasonPart;
+    std::string program, defaultApplication, missingProgram, reasonHolds;
   };
   const Case cases[] = {
       {"A:\\HE\\Hidemaru.exe", "fake-editor.desktop", "x-terminal-emulator", "x-terminal-emulator"},
@@ -118,8 +118,8 @@ TEST_F(ProgramStarterTest, FailuresGiveTheirReason) {
       std::filesystem::rename(moved, moved + ".away");
     }
     std::string error;
-    EXPECT_FALSE(starter.Start(c.program, "/tmp/x/README.TXT", &error)) << c.reasonPart;
-    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+    EXPECT_FALSE(starter.Start(c.program, "/tmp/x/README.TXT", &error)) << c.reasonHolds;
+    EXPECT_NE(error.find(c.reasonHolds), std::string::npos) << error;
     if (!moved.empty()) std::filesystem::rename(moved + ".away", moved);
   }
 }
