@@ -136,10 +136,11 @@ class FakeCurrentFolder : public CurrentFolder {
  public:
   explicit FakeCurrentFolder(EventLog& log) : log_(log) {}
   std::string folder;
+  bool succeed = true;
   bool ChangeTo(const std::string& f) override {
-    folder = f;
     log_.push_back("chdir " + f);
-    return true;
+    if (succeed) folder = f;
+    return succeed;
   }
 
  private:

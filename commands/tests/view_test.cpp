@@ -138,5 +138,13 @@ TEST_F(ViewTest, ATemporaryFolderThatCannotBeMadeEndsTheCommandWithOneErr) {
   EXPECT_EQ(fake.pointer.current, MousePointer::kDefault);
 }
 
+TEST_F(ViewTest, AFolderThatCannotBeEnteredEndsTheCommandWithOneErr) {
+  fake.list.selected = {0, 1};
+  fake.folder.succeed = false;
+  ViewSelected(fake.window, kNotepadPrefix);
+  EXPECT_EQ(fake.log, (EventLog{"pointer 11", "chdir " + folder, "message err", "pointer 0"}));
+  EXPECT_NE(fake.messages.shown.at(0).second.find(folder), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kobiki
