@@ -156,6 +156,25 @@ TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
   EXPECT_EQ(ReadFile(base + "/a.txt"), "new");
 }
 
+TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
+  TempFolder root;
+  FixtureEntry nested = Stored("inner.txt", "inner");
+  nested.directory = "blocker.txt\xFF";
+  const std::string archive = WriteArchive(root, {Stored("folder", "file over a folder"), nested});
+  const std::string base = root / "out";
+  ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((base + "/folder").c_str(), 0755), 0);
+  testing::WriteFile(base + "/folder/kept.txt", "kept");
+  testing::WriteFile(base + "/blocker.txt", "a file where a folder should be");
+
+  const EngineRun run = Engine("x -c " + archive + " " + base + "/ *.*");
+  EXPECT_EQ(run.result, kUnlhaWriteFailed) << run.output;
+  EXPECT_NE(run.output.find("\"folder\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("blocker.txt/inner.txt"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(base + "/folder/kept.txt"), "kept");
+  EXPECT_EQ(ReadFile(base + "/blocker.txt"), "a file where a folder should be");
+}
+
 TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
   TempFolder root;
   FixtureEntry badCrc = Stored("bad.txt", "content");
