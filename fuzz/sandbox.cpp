@@ -16,9 +16,9 @@ namespace {
 constexpr const char* kOuter = "outer";
 constexpr const char* kBase = "base";
 
-std::string TemporaryRoot() {
+std::string TemporaryRoot(bool inMemory) {
   struct stat info {};
-  if (::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0) {
+  if (inMemory && ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0) {
     return "/dev/shm";
   }
   const char* tmp = std::getenv("TMPDIR");
@@ -145,8 +145,8 @@ bool RemoveTree(int parentFd, const std::string& name) {
   return EmptyAndRemove(parentFd, name, nullptr);
 }
 
-Sandbox::Sandbox() {
-  std::string pattern = TemporaryRoot() + "/kobiki-sandbox-XXXXXX";
+Sandbox::Sandbox(bool inMemory) {
+  std::string pattern = TemporaryRoot(inMemory) + "/kobiki-sandbox-XXXXXX";
   if (!::mkdtemp(pattern.data())) {
     std::perror("kobiki sandbox");
     std::abort();

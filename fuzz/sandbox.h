@@ -15,9 +15,10 @@ namespace kobiki::fuzz {
 
 class Sandbox {
  public:
-  // Creates a fresh folder under $TMPDIR (or /dev/shm, which is faster,
-  // when it exists). Aborts when that is impossible.
-  Sandbox();
+  // Creates a fresh folder under $TMPDIR, or when `inMemory` under
+  // /dev/shm if there is one (faster, but often small). Aborts when that
+  // is impossible.
+  explicit Sandbox(bool inMemory = false);
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;

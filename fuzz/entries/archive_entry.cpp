@@ -9,6 +9,7 @@
 #include "archiver/parse_listing.h"
 #include "fuzz/entries/fuzz_entries.h"
 #include "fuzz/sandbox.h"
+#include "lha/archive_reader.h"
 #include "lha/unlha.h"
 
 namespace kobiki::fuzz {
@@ -18,6 +19,11 @@ namespace {
 // the memory-backed temporary folder; hitting the cap is also how a full
 // disk looks to the engine.
 constexpr rlim_t kMaxFileSize = rlim_t{64} << 20;
+
+// Testing and extracting decode every entry in full, so an input whose
+// entries claim more than this is only listed: a few bytes of -lh5- can
+// stand for gigabytes, which would take the fuzzer's time, not find bugs.
+constexpr std::uint64_t kMaxDecodedPerInput = std::uint64_t{8} << 20;
 
 // The archive lives in an anonymous memory file, reached by a path as the
 // engine wants one.
@@ -46,7 +52,7 @@ struct Setup {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   MemoryArchive archive;
-  Sandbox sandbox;
+  Sandbox sandbox{true};
 };
 
 Setup& TheSetup() {
@@ -78,6 +84,18 @@ void CheckListing(const std::string& archive) {
   (void)ListingRows(whole);
 }
 
+std::uint64_t ClaimedOriginalBytes(const std::string& archive) {
+  lha::ArchiveError error;
+  std::unique_ptr<lha::ArchiveReader> reader = lha::ArchiveReader::Open(archive, error);
+  std::uint64_t total = 0;
+  lha::Entry entry;
+  while (reader && reader->Next(entry, error) == lha::ArchiveReader::Step::kEntry) {
+    total += std::min<std::uint64_t>(entry.originalSize, kMaxDecodedPerInput + 1);
+    if (total > kMaxDecodedPerInput) break;
+  }
+  return total;
+}
+
 void CheckExtraction(Setup& setup, const std::string& archive) {
   Run("x -c \"" + archive + "\" \"" + setup.sandbox.base() + "/\" *.*", nullptr, 0);
   for (const std::string& problem : setup.sandbox.ClearAndReport()) {
@@ -92,6 +110,7 @@ int FuzzArchive(const std::uint8_t* data, std::size_t size) {
   Setup& setup = TheSetup();
   const std::string& archive = setup.archive.Fill(data, size);
   CheckListing(archive);
+  if (ClaimedOriginalBytes(archive) > kMaxDecodedPerInput) return 0;
   Run("t \"" + archive + "\"", nullptr, 0);
   CheckExtraction(setup, archive);
   return 0;
