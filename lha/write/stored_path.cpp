@@ -38,6 +38,15 @@ std::optional<std::string> ToShiftJis(std::string_view text) {
   return sjis;
 }
 
+// Readers show and extract control characters as '?', so a name holding
+// one would not come back as itself.
+bool HasControlCharacter(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -68,6 +77,10 @@ std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder,
     why = "the name contains a backslash";
     return std::nullopt;
   }
+  if (HasControlCharacter(path)) {
+    why = "the name contains a control character";
+    return std::nullopt;
+  }
   const std::vector<std::string_view> parts = Components(path);
   for (auto part : parts) {
     if (part.empty() || part == "." || part == "..") {
@@ -93,7 +106,8 @@ std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder,
 
 std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target, std::string& why) {
   if (!EncodeStoredPath(linkPath, false, why)) return std::nullopt;
-  if (target.empty() || !IsValidUtf8(target) || target.find('\\') != std::string_view::npos) {
+  if (target.empty() || !IsValidUtf8(target) || target.find('\\') != std::string_view::npos ||
+      HasControlCharacter(target)) {
     why = "the link's target cannot be stored";
     return std::nullopt;
   }

@@ -35,7 +35,7 @@ TEST(StoredPathTest, SplitsAndEncodesPaths) {
 }
 
 TEST(StoredPathTest, RefusesPathsThatCannotBeStoredFaithfully) {
-  for (const char* path : {"", "a//b", "../x", "a/./b", "a\\b", "bad\xFFutf8", "dir/"}) {
+  for (const char* path : {"", "a//b", "../x", "a/./b", "a\\b", "bad\xFFutf8", "dir/", "line\nbreak", "bell\a"}) {
     SCOPED_TRACE(path);
     std::string why;
     EXPECT_FALSE(EncodeStoredPath(path, false, why));
