@@ -6,13 +6,15 @@
 #include "lha/encode/bit_writer.h"
 #include "lha/encode/block_writer.h"
 #include "lha/encode/match_finder.h"
+#include "lha/encode/zeroed_array.h"
 
 namespace lha {
 namespace {
 
 // Input is gathered in chunks this big before the window slides, so the
-// cost of sliding is paid rarely.
+// cost of sliding is paid rarely; smaller inputs get a chunk their size.
 constexpr std::size_t kInputChunk = std::size_t{1} << 20;
+constexpr std::size_t kSmallestChunk = 4096;  // well over one match of lookahead
 // Slack after the data, so match comparison may read whole words.
 constexpr std::size_t kReadSlack = 8;
 // Blocks of this many codes keep the trees' cost small while still
@@ -30,12 +32,12 @@ constexpr SearchEffort kEffort{/*maxChain=*/512, /*goodLength=*/32, /*niceLength
 
 class LzhEncoder::Impl {
  public:
-  Impl(PackMethod method, PackedSink& sink)
+  Impl(PackMethod method, PackedSink& sink, std::uint64_t expectedSize)
       : sink_(sink),
         window_(std::uint32_t{1} << DictionaryBits(method)),
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
         finder_(window_),
-        buffer_(window_ + kInputChunk + kReadSlack, 0),
+        buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) + kReadSlack),
         bits_(packed_) {
     tokens_.reserve(kBlockCodes);
   }
@@ -143,7 +145,7 @@ class LzhEncoder::Impl {
   const std::uint32_t window_;
   const PositionCoding positions_;
   MatchFinder finder_;
-  std::vector<std::uint8_t> buffer_;
+  ZeroedArray<std::uint8_t> buffer_;
   std::size_t filled_ = 0;
   std::uint32_t base_ = 0;  // stream position of buffer_[0]
   std::uint32_t pos_ = 0;   // next position to encode
@@ -158,7 +160,8 @@ class LzhEncoder::Impl {
   std::uint64_t packedTotal_ = 0;
 };
 
-LzhEncoder::LzhEncoder(PackMethod method, PackedSink& sink) : impl_(std::make_unique<Impl>(method, sink)) {}
+LzhEncoder::LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize)
+    : impl_(std::make_unique<Impl>(method, sink, expectedSize)) {}
 LzhEncoder::~LzhEncoder() = default;
 void LzhEncoder::Write(const std::uint8_t* data, std::size_t size) { impl_->Write(data, size); }
 void LzhEncoder::Finish() { impl_->Finish(); }
@@ -178,7 +181,7 @@ class VectorSink : public PackedSink {
 std::vector<std::uint8_t> PackBuffer(PackMethod method, std::span<const std::uint8_t> plain) {
   std::vector<std::uint8_t> out;
   VectorSink sink(out);
-  LzhEncoder encoder(method, sink);
+  LzhEncoder encoder(method, sink, plain.size());
   encoder.Write(plain.data(), plain.size());
   encoder.Finish();
   return out;

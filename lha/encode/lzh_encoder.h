@@ -21,8 +21,9 @@ class PackedSink {
 
 class LzhEncoder {
  public:
-  // `method` must be kLh5, kLh6 or kLh7.
-  LzhEncoder(PackMethod method, PackedSink& sink);
+  // `method` must be kLh5, kLh6 or kLh7. `expectedSize`, when known, keeps
+  // the memory for small inputs small; any amount of input still works.
+  LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize = UINT64_MAX);
   ~LzhEncoder();
   LzhEncoder(const LzhEncoder&) = delete;
   LzhEncoder& operator=(const LzhEncoder&) = delete;

@@ -54,9 +54,9 @@ bool WorthTaking(int length, std::uint32_t distance, const Match& best) {
 MatchFinder::MatchFinder(std::uint32_t window)
     : window_(window),
       prevMask_(2 * window - 1),
-      head_(std::size_t{1} << kHashBits, 0),
-      head3_(std::size_t{1} << kHash3Bits, 0),
-      prev_(2 * window, 0) {}
+      head_(std::size_t{1} << kHashBits),
+      head3_(std::size_t{1} << kHash3Bits),
+      prev_(2 * std::size_t{window}) {}
 
 Candidates MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
   Candidates found;

@@ -6,7 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "lha/encode/zeroed_array.h"
 
 namespace lha {
 
@@ -48,9 +49,9 @@ class MatchFinder {
   std::uint32_t window_;
   std::uint32_t prevMask_;
   // Entries hold position + 1, so 0 ends a chain.
-  std::vector<std::uint32_t> head_;   // by four-byte hash
-  std::vector<std::uint32_t> head3_;  // by three-byte hash
-  std::vector<std::uint32_t> prev_;
+  ZeroedArray<std::uint32_t> head_;   // by four-byte hash
+  ZeroedArray<std::uint32_t> head3_;  // by three-byte hash
+  ZeroedArray<std::uint32_t> prev_;
 };
 
 }  // namespace lha

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -93,9 +94,15 @@ struct DataResult {
   std::uint16_t crc = 0;
 };
 
-DataResult CopyStored(SourceFile& source, ArchiveRewrite& out) {
+// Reads in pieces of at most kReadChunk, and no bigger than a small file
+// needs (plus one byte, to see its end in one read).
+std::vector<std::uint8_t> ReadBuffer(std::uint64_t expectedSize) {
+  return std::vector<std::uint8_t>(static_cast<std::size_t>(std::min<std::uint64_t>(expectedSize + 1, kReadChunk)));
+}
+
+DataResult CopyStored(SourceFile& source, std::uint64_t expectedSize, ArchiveRewrite& out) {
   DataResult result;
-  std::vector<std::uint8_t> chunk(kReadChunk);
+  std::vector<std::uint8_t> chunk = ReadBuffer(expectedSize);
   while (std::size_t n = source.Read(chunk.data(), chunk.size())) {
     result.crc = Crc16(result.crc, chunk.data(), n);
     result.plainSize += n;
@@ -109,9 +116,9 @@ DataResult CopyStored(SourceFile& source, ArchiveRewrite& out) {
 std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::uint64_t expectedSize,
                                   ArchiveRewrite& out) {
   ArchiveSink sink(out, expectedSize);
-  LzhEncoder encoder(method, sink);
+  LzhEncoder encoder(method, sink, expectedSize);
   DataResult result;
-  std::vector<std::uint8_t> chunk(kReadChunk);
+  std::vector<std::uint8_t> chunk = ReadBuffer(expectedSize);
   try {
     while (std::size_t n = source.Read(chunk.data(), chunk.size())) {
       result.crc = Crc16(result.crc, chunk.data(), n);
@@ -152,7 +159,7 @@ void PackFileEntry(const std::string& sourcePath, const struct stat& info, const
     method = PackMethod::kStored;
     out.TruncateTo(dataAt);
     source.Rewind();
-    data = CopyStored(source, out);
+    data = CopyStored(source, static_cast<std::uint64_t>(info.st_size), out);
   }
   if (data->plainSize > kLargestEntry) {
     throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
