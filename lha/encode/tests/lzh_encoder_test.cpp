@@ -179,7 +179,7 @@ TEST(LzhEncoderTest, CompressesRedundantData) {
   EXPECT_LT(PackBuffer(PackMethod::kLh7, Bytes(1 << 20, 0)).size(), 8000u);
 }
 
-TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplit) {
+TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplitOrBuffered) {
   const Bytes plain = Mixed(1500000);
   const Bytes whole = PackBuffer(PackMethod::kLh7, plain);
   Bytes pieces;
@@ -188,7 +188,8 @@ TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplit) {
     void Write(const std::uint8_t* d, std::size_t n) override { out->insert(out->end(), d, d + n); }
   } sink;
   sink.out = &pieces;
-  LzhEncoder encoder(PackMethod::kLh7, sink);
+  // A small size hint makes the encoder slide its window far more often.
+  LzhEncoder encoder(PackMethod::kLh7, sink, /*expectedSize=*/5000);
   std::mt19937 rng(3);
   for (std::size_t at = 0; at < plain.size();) {
     const std::size_t n = std::min<std::size_t>(plain.size() - at, rng() % 100000);
