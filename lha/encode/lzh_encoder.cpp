@@ -26,7 +26,7 @@ constexpr std::uint32_t kTooFarForThree = 8192;
 // Once the pending match is this long, don't look for a longer one at the
 // next byte.
 constexpr int kMaxLazy = 128;
-constexpr SearchEffort kEffort{/*maxChain=*/512, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
+constexpr SearchEffort kEffort{/*maxChain=*/256, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
 
 }  // namespace
 
