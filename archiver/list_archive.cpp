@@ -14,7 +14,9 @@ constexpr int32_t kBufferSize = 20000;
 // The hourglass from construction until the end of the scope, however it ends.
 class Hourglass {
  public:
-  explicit Hourglass(MousePointer& screen) : screen_(screen) { screen_.Set(MousePointer::kHourglass); }
+  explicit Hourglass(MousePointer& screen) : screen_(screen) {
+    screen_.Set(MousePointer::kHourglass);
+  }
   ~Hourglass() { screen_.Set(MousePointer::kDefault); }
   Hourglass(const Hourglass&) = delete;
   Hourglass& operator=(const Hourglass&) = delete;
