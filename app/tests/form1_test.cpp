@@ -174,5 +174,28 @@ TEST_F(Form1Test, OpenRunsThroughTheDialogAndListsTheChosenArchive) {
   EXPECT_EQ(form.List1().RowCount(), 2);
 }
 
+TEST_F(Form1Test, ExtractItemsAskForTheFolderAndDeleteRunsTheEngine) {
+  form.window().vars.ArchivePath = "/arc/tools.lzh";
+  form.List1().AddRows({{"A.TXT", "A.TXT", false}, {"1 file", std::nullopt, true}});
+  form.List1().selectionModel()->select(form.List1().model()->index(0, 0),
+                                        QItemSelectionModel::Select);
+  for (const char* item : {"FREE", "ALLF"}) {
+    QString title;
+    testing::ModalDriver driver([&](QWidget* modal) {
+      title = modal->windowTitle();
+      modal->close();
+    });
+    form.findChild<QAction*>(item)->trigger();
+    EXPECT_FALSE(driver.timedOut()) << item;
+    EXPECT_EQ(title, "作業ディレクトリ") << item;
+  }
+  EXPECT_TRUE(archiver.commandLines.empty());
+
+  form.findChild<QAction*>("DEL")->trigger();
+  ASSERT_EQ(archiver.commandLines.size(), 1u);
+  EXPECT_EQ(archiver.commandLines[0].substr(0, 17), "d /arc/tools.lzh ");
+  EXPECT_NE(archiver.commandLines[0].find("A.TXT"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kobiki
