@@ -51,7 +51,11 @@ QStringList NameFiltersOf(const std::string& filter) {
 }
 
 QString StartFolderOf(const std::string& initDir, const std::string& fileName) {
-  if (!initDir.empty()) return QString::fromStdString(initDir);
+  if (!initDir.empty()) {
+    // ExtractAll starts in the first command-line word, often a file.
+    const QFileInfo folder(QString::fromStdString(initDir));
+    return folder.isFile() ? folder.absolutePath() : folder.filePath();
+  }
   const QFileInfo file(QString::fromStdString(fileName));
   if (fileName.find('/') != std::string::npos) return file.absolutePath();
   return {};

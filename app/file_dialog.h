@@ -33,8 +33,9 @@ class FileDialog : public CommonDialog {
 // matched "*.LZH". Several patterns of one pair may be split by ";".
 QStringList NameFiltersOf(const std::string& filter);
 
-// The folder the dialog opens in: InitDir when set, else the folder of a
-// FileName that holds one, else empty (Qt's default, the current folder).
+// The folder the dialog opens in: InitDir when set (its folder when it
+// names a file), else the folder of a FileName that holds one, else empty
+// (Qt's default, the current folder).
 QString StartFolderOf(const std::string& initDir, const std::string& fileName);
 
 }  // namespace kobiki

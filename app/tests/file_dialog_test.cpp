@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,10 @@ TEST(StartFolderTest, InitDirElseTheFolderOfTheFileName) {
   EXPECT_EQ(StartFolderOf("", "/arc/x.lzh"), "/arc");
   EXPECT_EQ(StartFolderOf("", "*.LZH"), "");
   EXPECT_EQ(StartFolderOf("", ""), "");
+  const QTemporaryDir folder;
+  const QString file = folder.filePath("a.lzh");
+  QFile(file).open(QIODevice::WriteOnly);
+  EXPECT_EQ(StartFolderOf(file.toStdString(), ""), folder.path());
 }
 
 struct FileDialogTest : testing::WithApplication, ::testing::Test {
