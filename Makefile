@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds, opens the window on a sample archive
-# make test  installs what is missing, builds, runs every test
+# make test  installs what is missing, builds, runs every test; then the
+#            engine's and parser's tests again under ASan and UBSan
+#            ($(BUILD)-asan) and each fuzz target for 20 s ($(BUILD)-fuzz)
 # make bench builds and runs the benchmarks (on demand, not part of test)
 
 BUILD ?= build
@@ -19,7 +21,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	./scripts/run-tests.sh $(BUILD)
+	JOBS=$(JOBS) ./scripts/run-tests.sh $(BUILD)
 
 run: build
 	$(BUILD)/kobiki $(BUILD)/sample.lzh
@@ -28,4 +30,4 @@ bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Target {
   const char* folder;
   int (*entry)(const std::uint8_t*, std::size_t);
 };
+
+void PrintTo(const Target& target, std::ostream* out) { *out << target.folder; }
 
 const Target kTargets[] = {
     {"archive", FuzzArchive},        {"decoder", FuzzDecoder}, {"listing", FuzzListing},

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct SafePath {
   const char* expected;  // where the file lands, below the base folder
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SafePath& c, std::ostream* out) { *out << c.name; }
+
 TestEntry L0(std::string path) { return StoredFile(0, std::move(path), "payload"); }
 TestEntry L1(std::string path) { return StoredFile(1, std::move(path), "payload"); }
 TestEntry L2(std::string path) { return StoredFile(2, std::move(path), "payload"); }
@@ -109,6 +113,9 @@ struct Unusable {
   const char* name;
   TestEntry entry;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Unusable& c, std::ostream* out) { *out << c.name; }
 
 const Unusable kUnusable[] = {
     {"EmptyLevel0Name", L0("")},

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr std::uint64_t kMemoryCap = 256 * kMiB;
 
 // Peak resident memory the tool may reach while extracting. ASan's shadow
 // and quarantine add a fixed amount on top of the engine's own needs.
-long PeakRssLimitKb() { return ToolIsSanitized() ? 200 * 1024 : 32 * 1024; }
+long PeakRssLimitKb() { return ToolIsSanitized() ? 64 * 1024 : 32 * 1024; }
 
 std::size_t CountEntries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
@@ -79,6 +80,9 @@ struct Claim {
   std::uint64_t packedSize;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Claim& c, std::ostream* out) { *out << c.name; }
+
 const Claim kClaims[] = {
     {"StoredClaims4GB", "-lh0-", 0xFFFFFFFF, 0xFFFFFFFF},
     {"StoredClaims64BitSizes", "-lh0-", std::uint64_t{1} << 62, std::uint64_t{1} << 62},
@@ -128,6 +132,9 @@ struct Expansion {
   const char* method;
   int positionBits;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Expansion& c, std::ostream* out) { *out << c.name; }
 
 const Expansion kExpansions[] = {{"Lh5", "-lh5-", 4}, {"Lhx", "-lhx-", 5}};
 
