@@ -2,6 +2,7 @@
 
 #include "lha/unlha.h"
 #include "lha/write/add_plan.h"
+#include "lha/write/archive_change.h"
 #include "lha/write/archive_changes.h"
 #include "lha/write/archive_rewrite.h"
 #include "lha/write/entry_packer.h"
@@ -27,7 +28,7 @@ std::string ComparablePath(std::string path) {
 }  // namespace
 
 ArchiveError AddToArchive(const AddRequest& request) {
-  try {
+  return RunChange([&] {
     if (request.files.empty()) throw WriteFailure(kUnlhaBadCommand, "No file to add was given.");
     const ExistingArchive existing(request.archive);
     const std::vector<PlannedItem> plan =
@@ -52,16 +53,8 @@ ArchiveError AddToArchive(const AddRequest& request) {
     for (std::size_t i = 0; i < plan.size(); ++i) {
       if (!written[i]) WriteItem(plan[i], request.method, out);
     }
-    const std::uint8_t endMarker = 0;
-    out.Append(&endMarker, 1);
-    existing.CopyTrailingBytes(out);
-    out.Commit();
-    return {};
-  } catch (const WriteFailure& failure) {
-    return {failure.code(), failure.what()};
-  } catch (const std::bad_alloc&) {
-    return {kUnlhaWriteFailed, "Out of memory while writing the archive."};
-  }
+    FinishRewrite(existing, out);
+  });
 }
 
 }  // namespace lha

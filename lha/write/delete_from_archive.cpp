@@ -1,5 +1,6 @@
 #include "lha/name_match.h"
 #include "lha/unlha.h"
+#include "lha/write/archive_change.h"
 #include "lha/write/archive_changes.h"
 #include "lha/write/archive_rewrite.h"
 #include "lha/write/existing_archive.h"
@@ -8,7 +9,7 @@
 namespace lha {
 
 ArchiveError DeleteFromArchive(const std::string& archive, const std::vector<std::string>& names) {
-  try {
+  return RunChange([&] {
     if (names.empty()) throw WriteFailure(kUnlhaBadCommand, "No entry to delete was named.");
     const ExistingArchive existing(archive);
     if (!existing.exists()) {
@@ -29,16 +30,8 @@ ArchiveError DeleteFromArchive(const std::string& archive, const std::vector<std
     for (std::size_t i = 0; i < existing.entries().size(); ++i) {
       if (!selection.selected[i]) existing.CopyEntry(existing.entries()[i], out);
     }
-    const std::uint8_t endMarker = 0;
-    out.Append(&endMarker, 1);
-    existing.CopyTrailingBytes(out);
-    out.Commit();
-    return {};
-  } catch (const WriteFailure& failure) {
-    return {failure.code(), failure.what()};
-  } catch (const std::bad_alloc&) {
-    return {kUnlhaWriteFailed, "Out of memory while writing the archive."};
-  }
+    FinishRewrite(existing, out);
+  });
 }
 
 }  // namespace lha
