@@ -112,6 +112,34 @@ int ErrorOutputFile() {
   return fd;
 }
 
+std::string CannotStart(const std::string& program, int error) {
+  return "cannot start " + program + ": " + std::strerror(error);
+}
+
+// argv[0] as found on PATH; empty, with the reason in *error, when it is not.
+std::string ProgramToRun(const std::vector<std::string>& argv, std::string* error) {
+  std::string path = FindProgram(argv.at(0));
+  if (path.empty()) *error = argv[0] + ": no such program";
+  return path;
+}
+
+// Whether a run that was waited for went well; when not, the reason in
+// *error. `reported` is the errno of a failed exec, `said` the last line
+// the program wrote about its failure, if any.
+bool RunWentWell(const std::string& program, int reported, bool inTime, int timeoutSeconds, int status,
+                 const std::string& said, std::string* error) {
+  if (reported != 0) {
+    *error = CannotStart(program, reported);
+  } else if (!inTime) {
+    *error = program + " did not answer within " + std::to_string(timeoutSeconds) + " seconds";
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *error = said.empty() ? program + " failed" : said;
+  } else {
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& program) {
@@ -128,11 +156,8 @@ std::string FindProgram(const std::string& program) {
 }
 
 bool StartDetached(const std::vector<std::string>& argv, std::string* error) {
-  const std::string path = FindProgram(argv.at(0));
-  if (path.empty()) {
-    *error = argv[0] + ": no such program";
-    return false;
-  }
+  const std::string path = ProgramToRun(argv, error);
+  if (path.empty()) return false;
   std::vector<char*> args = ExecArguments(argv);
   int report[2];
   if (!MakePipe(report, error)) return false;
@@ -151,7 +176,7 @@ bool StartDetached(const std::vector<std::string>& argv, std::string* error) {
   }
   ::close(report[1]);
   if (child < 0) {
-    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    *error = CannotStart(argv[0], errno);
     ::close(report[0]);
     return false;
   }
@@ -160,16 +185,13 @@ bool StartDetached(const std::vector<std::string>& argv, std::string* error) {
   const int reported = ReadReportedError(report[0]);
   ::close(report[0]);
   if (reported == 0) return true;
-  *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
+  *error = CannotStart(argv[0], reported);
   return false;
 }
 
 bool RunLauncher(const std::vector<std::string>& argv, int timeoutSeconds, std::string* error) {
-  const std::string path = FindProgram(argv.at(0));
-  if (path.empty()) {
-    *error = argv[0] + ": no such program";
-    return false;
-  }
+  const std::string path = ProgramToRun(argv, error);
+  if (path.empty()) return false;
   std::vector<char*> args = ExecArguments(argv);
   int report[2];
   if (!MakePipe(report, error)) return false;
@@ -189,7 +211,7 @@ bool RunLauncher(const std::vector<std::string>& argv, int timeoutSeconds, std::
   }
   ::close(report[1]);
   if (child < 0) {
-    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    *error = CannotStart(argv[0], errno);
     ::close(report[0]);
     if (errorOutput >= 0) ::close(errorOutput);
     return false;
@@ -204,26 +226,13 @@ bool RunLauncher(const std::vector<std::string>& argv, int timeoutSeconds, std::
   ::close(report[0]);
   const std::string said = errorOutput >= 0 ? LastLineOf(errorOutput) : std::string();
   if (errorOutput >= 0) ::close(errorOutput);
-
-  if (reported != 0) {
-    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
-  } else if (!ended) {
-    *error = argv[0] + " did not answer within " + std::to_string(timeoutSeconds) + " seconds";
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *error = said.empty() ? argv[0] + " failed" : said;
-  } else {
-    return true;
-  }
-  return false;
+  return RunWentWell(argv[0], reported, ended, timeoutSeconds, status, said, error);
 }
 
 bool RunForOutput(const std::vector<std::string>& argv, int timeoutSeconds, std::string* output,
                   std::string* error) {
-  const std::string path = FindProgram(argv.at(0));
-  if (path.empty()) {
-    *error = argv[0] + ": no such program";
-    return false;
-  }
+  const std::string path = ProgramToRun(argv, error);
+  if (path.empty()) return false;
   std::vector<char*> args = ExecArguments(argv);
   int out[2], report[2];
   if (!MakePipe(out, error)) return false;
@@ -244,7 +253,7 @@ bool RunForOutput(const std::vector<std::string>& argv, int timeoutSeconds, std:
   ::close(out[1]);
   ::close(report[1]);
   if (child < 0) {
-    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+    *error = CannotStart(argv[0], errno);
     ::close(out[0]);
     ::close(report[0]);
     return false;
@@ -256,17 +265,7 @@ bool RunForOutput(const std::vector<std::string>& argv, int timeoutSeconds, std:
   WaitFor(child, &status);
   const int reported = ReadReportedError(report[0]);
   ::close(report[0]);
-
-  if (reported != 0) {
-    *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(reported);
-  } else if (!finished) {
-    *error = argv[0] + " did not answer within " + std::to_string(timeoutSeconds) + " seconds";
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *error = argv[0] + " failed";
-  } else {
-    return true;
-  }
-  return false;
+  return RunWentWell(argv[0], reported, finished, timeoutSeconds, status, "", error);
 }
 
 }  // namespace kobiki
