@@ -7,11 +7,6 @@
 // process, so other work on a shared machine disturbs them little; wall
 // time is shown as a counter.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,20 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/measured_child.h"
 #include "lha/archive_reader.h"
 #include "lha/crc16.h"
 #include "lha/decode/decoder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using kobiki::bench::ChildCost;
+using kobiki::bench::ProcessCpuSeconds;
+using kobiki::bench::RunMeasured;
 
 constexpr std::size_t kTextBytes = 21u << 20;
 
 const fs::path& WorkFolder() {
-  static const fs::path folder = fs::path(KOBIKI_BINARY_DIR) / "bench-decode";
+  static const fs::path folder = kobiki::bench::WorkFolder("bench-decode");
   return folder;
 }
 
@@ -104,36 +101,6 @@ void WriteText(const fs::path& path) {
   std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-struct RunResult {
-  int status;
-  double cpuSeconds;
-  double wallSeconds;
-};
-
-// Runs a command with its output thrown away; measures its CPU time.
-RunResult Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  RunResult result{-1, 0, 0};
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    rusage usage{};
-    wait4(pid, &result.status, 0, &usage);
-    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  }
-  result.wallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  return result;
-}
-
 // The packed archive for jLHA's method digit ("5" or "7"); empty on failure.
 std::string Archive(const std::string& digit) {
   static std::map<std::string, std::string> made;
@@ -149,13 +116,6 @@ std::string Archive(const std::string& digit) {
     if (std::system(command.c_str()) != 0) fs::remove(archive);
   }
   return made[digit] = fs::exists(archive) ? archive.string() : std::string();
-}
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // MB/s per (decoder, method), for the summary after the run.
@@ -220,8 +180,8 @@ void BM_External(benchmark::State& state, const std::string& name,
   double cpu = 0;
   double wall = 0;
   for (auto _ : state) {
-    const RunResult r = Run(args);
-    if (r.status != 0) {
+    const ChildCost r = RunMeasured(args);
+    if (!r.ok) {
       state.SkipWithError((name + " failed").c_str());
       return;
     }

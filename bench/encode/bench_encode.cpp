@@ -12,33 +12,27 @@
 // machine disturbs them little; wall time is a counter. "packed" is the
 // entry's packed size as its archive header states it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/common/measured_child.h"
 #include "lha/archive_reader.h"
 #include "lha/encode/lzh_encoder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kobiki::bench::ChildCost;
 
 constexpr std::size_t kInputLimit = 4u << 20;
 
 const fs::path& WorkFolder() {
-  static const fs::path folder = fs::path(KOBIKI_BINARY_DIR) / "bench-encode";
+  static const fs::path folder = kobiki::bench::WorkFolder("bench-encode");
   return folder;
 }
 
@@ -81,35 +75,9 @@ fs::path Input(const std::string& name) {
   return path;
 }
 
-struct ChildCost {
-  double cpuSeconds;
-  double wallSeconds;
-  bool ok;
-};
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-// Runs a command in the work folder, its output discarded, and measures it.
+// Runs a command in the work folder and measures it.
 ChildCost Spawn(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null") {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, WorkFolder().c_str());
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {0, 0, false};
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), wall, ok};
+  return kobiki::bench::RunMeasured(argv, WorkFolder().string(), stdoutPath);
 }
 
 std::uint64_t PackedSizeInArchive(const fs::path& archive) {
