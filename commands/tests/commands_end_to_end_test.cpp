@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "app/engine_archiver.h"
@@ -31,15 +30,10 @@ namespace kobiki {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using Files = std::map<std::string, std::string>;  // lower-cased relative path -> contents
 
 std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& contents) {
   fs::create_directories(path.parent_path());

@@ -12,16 +12,15 @@ using testing::EntryRow;
 using testing::EventLog;
 using testing::FakeArchiver;
 using testing::FakeWindow;
+using testing::ShowArchive;
+using testing::Totals;
 using testing::TotalsRow;
 
 class DeleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake.vars.ArchivePath = "/arc/TOOLS.LZH";
+    ShowArchive(fake, {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}, Totals::kNone);
     fake.dialog.FileName = "/arc/TOOLS.LZH";  // as the open command leaves it
-    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) {
-      fake.list.rows.push_back(EntryRow(name));
-    }
   }
   std::vector<std::string> Entries() const {
     std::vector<std::string> out;
@@ -87,9 +86,8 @@ TEST_F(DeleteTest, TheFolderComesFromTheDialogsLastFileName) {
   };
   for (const Case& c : cases) {
     FakeWindow other;
-    other.vars.ArchivePath = "/arc/TOOLS.LZH";
+    ShowArchive(other, {"A.TXT"}, Totals::kNone);
     other.dialog.FileName = c.dialogFileName;
-    other.list.rows = {EntryRow("A.TXT")};
     other.list.selected = {0};
     DeleteSelected(other.window);
     EXPECT_EQ(other.archiver.commandLines, (std::vector<std::string>{c.commandLine}));

@@ -8,18 +8,16 @@
 namespace kobiki {
 namespace {
 
-using testing::EntryRow;
 using testing::EventLog;
 using testing::FakeArchiver;
 using testing::FakeWindow;
-using testing::TotalsRow;
+using testing::ShowArchive;
+using testing::Totals;
 
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake.vars.ArchivePath = "/arc/TOOLS.LZH";
-    fake.list.rows = {EntryRow("README.TXT"), EntryRow("docs/a long name.txt"),
-                      EntryRow("TOOL.EXE"), TotalsRow()};
+    ShowArchive(fake, {"README.TXT", "docs/a long name.txt", "TOOL.EXE"}, Totals::kShown);
   }
   void Confirm(const std::string& path) { fake.dialog.replies.push_back({0, path}); }
 

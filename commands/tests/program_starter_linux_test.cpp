@@ -17,7 +17,7 @@
 namespace kobiki {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::TempFolder;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnvironment {
@@ -78,7 +78,7 @@ class ProgramStarterTest : public ::testing::Test {
     return WaitForFile(temp / (program + ".args"));
   }
 
-  TemporaryDirectory temp;
+  TempFolder temp;
   std::string bin = temp / "bin";
   ScopedEnvironment path{"PATH", bin};
   ScopedEnvironment dataHome{"XDG_DATA_HOME", temp / "data"};

@@ -12,7 +12,7 @@
 namespace kobiki {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::TempFolder;
 
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
@@ -21,7 +21,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(TemporaryFolder, MissingFoldersAreCreatedWithMode0700) {
-  TemporaryDirectory temp;
+  TempFolder temp;
   const std::string folder = temp / "a/b/c";
   std::string error;
   ASSERT_TRUE(EnsureTemporaryFolder(folder, &error)) << error;
@@ -31,7 +31,7 @@ TEST(TemporaryFolder, MissingFoldersAreCreatedWithMode0700) {
 }
 
 TEST(TemporaryFolder, AnExistingFolderIsLeftAsItIs) {
-  TemporaryDirectory temp;
+  TempFolder temp;
   ::chmod(temp.path().c_str(), 0755);
   std::string error;
   ASSERT_TRUE(EnsureTemporaryFolder(temp.path().string(), &error));
@@ -40,7 +40,7 @@ TEST(TemporaryFolder, AnExistingFolderIsLeftAsItIs) {
 }
 
 TEST(TemporaryFolder, AFileInTheWayIsAnErrorWithItsReason) {
-  TemporaryDirectory temp;
+  TempFolder temp;
   std::ofstream(temp / "file") << "x";
   for (const std::string& folder : {temp / "file", temp / "file/below"}) {
     std::string error;

@@ -1,12 +1,12 @@
-// Rows and folders the command tests share.
+// Rows, windows and folders the command tests share.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "archiver/ports.h"
+#include "archiver/testing/fake_window.h"
+#include "testing/temp_folder.h"
 
 namespace kobiki::testing {
 
@@ -22,22 +22,15 @@ inline ListRow TotalsRow() {
   return {"   3 files       3,702      1,701  45.9% 97-03-01 12:34:56", std::nullopt, true};
 }
 
-// A fresh folder of its own for one test, removed afterwards.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kobiki-cmd-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+enum class Totals { kShown, kNone };
 
- private:
-  std::filesystem::path path_;
-};
+// The window with the archive /arc/TOOLS.LZH open: a row for each listed
+// path, in order, then the totals row when it is shown.
+inline void ShowArchive(FakeWindow& fake, const std::vector<std::string>& listedPaths, Totals totals) {
+  fake.vars.ArchivePath = "/arc/TOOLS.LZH";
+  fake.list.rows.clear();
+  for (const std::string& path : listedPaths) fake.list.rows.push_back(EntryRow(path));
+  if (totals == Totals::kShown) fake.list.rows.push_back(TotalsRow());
+}
 
 }  // namespace kobiki::testing

@@ -11,24 +11,22 @@
 namespace kobiki {
 namespace {
 
-using testing::EntryRow;
 using testing::EventLog;
 using testing::FakeArchiver;
 using testing::FakeWindow;
-using testing::TemporaryDirectory;
-using testing::TotalsRow;
+using testing::ShowArchive;
+using testing::TempFolder;
+using testing::Totals;
 
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = temp.path().string();
-    fake.vars.ArchivePath = "/arc/TOOLS.LZH";
+    ShowArchive(fake, {"README.TXT", "docs/a b.txt", "C.TXT"}, Totals::kShown);
     fake.vars.ReadmePath = folder + "/readme.txt";
-    fake.list.rows = {EntryRow("README.TXT"), EntryRow("docs/a b.txt"), EntryRow("C.TXT"),
-                      TotalsRow()};
   }
 
-  TemporaryDirectory temp;
+  TempFolder temp;
   std::string folder;
   FakeWindow fake;
 };
@@ -102,9 +100,8 @@ TEST_F(ViewTest, TheFolderTextDropsOneClosingSlash) {
   };
   for (const Case& c : cases) {
     FakeWindow other;
-    other.vars.ArchivePath = "/arc/TOOLS.LZH";
+    ShowArchive(other, {"C.TXT"}, Totals::kNone);
     other.vars.ReadmePath = c.readmePath;
-    other.list.rows = {EntryRow("C.TXT")};
     other.list.selected = {0};
     ViewSelected(other.window, kNotepadPrefix);
     EXPECT_EQ(other.archiver.commandLines, (std::vector<std::string>{c.commandLine}));

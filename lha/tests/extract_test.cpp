@@ -102,7 +102,7 @@ TEST(ExtractTest, SymlinksInsideAreMadeLastAndOutsideOnesRefused) {
   };
   for (const Case& c : cases) {
     TempFolder base;
-    const EngineRun run = Engine("x " + Corpus(c.archive) + " " + base.path() + "/ *.*");
+    const EngineRun run = Engine("x " + Corpus(c.archive) + " " + base.path().string() + "/ *.*");
     EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
     const std::string link = base / c.link;
     if (!c.target) {
@@ -250,7 +250,7 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
     EXPECT_EQ(FilesBelow(base), c.files) << c.names;
   }
   TempFolder out;
-  const EngineRun none = Engine("x " + archive + " " + out.path() + "/ missing.txt");
+  const EngineRun none = Engine("x " + archive + " " + out.path().string() + "/ missing.txt");
   EXPECT_EQ(none.result, kUnlhaNothingMatched);
   EXPECT_NE(none.output.find("missing.txt"), std::string::npos);
   EXPECT_TRUE(FilesBelow(out.path()).empty());
@@ -260,7 +260,7 @@ TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
   TempFolder root;
   const std::string archive = WriteArchive(root, {Stored("a.txt", "x")});
   testing::WriteFile(root / "plain", "not a folder");
-  const EngineRun run = Engine("x " + archive + " " + root.path() + "/plain/ *.*");
+  const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/plain/ *.*");
   EXPECT_EQ(run.result, kUnlhaWriteFailed);
   EXPECT_EQ(ReadFile(root / "plain"), "not a folder");
 }
@@ -281,7 +281,7 @@ TEST(ExtractTest, LhSevenVariantsAreRetriedWhenTheCrcFails) {
     bytes[kOsIdOffset] = c.osId;
     bytes[1] = static_cast<char>(bytes[1] + delta);  // keep the header checksum right
     testing::WriteFile(root / "swapped.lzh", bytes);
-    const EngineRun run = Engine("x " + root / "swapped.lzh" + " " + root.path() + "/out/ *.*");
+    const EngineRun run = Engine("x " + root / "swapped.lzh" + " " + root.path().string() + "/out/ *.*");
     EXPECT_EQ(run.result, kUnlhaOk) << c.archive << ": " << run.output;
     EXPECT_EQ(FilesBelow(root / "out").size(), 1u) << c.archive;
   }
@@ -316,7 +316,7 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
     entry.originalSize = 256;
     entry.crc = Crc16(0, expected.data(), expected.size());
     const std::string archive = WriteArchive(root, {entry});
-    const EngineRun run = Engine("x " + archive + " " + root.path() + "/out/ *.*");
+    const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/out/ *.*");
     ASSERT_EQ(run.result, kUnlhaOk) << run.output;
     EXPECT_TRUE(ReadFile(root / "out/fill.bin") == expected);
   }
@@ -331,7 +331,7 @@ TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
   packed.method = "-lh5-";
   packed.originalSize = 0xFFFFFFF0u;
   const std::string archive = WriteArchive(root, {stored, packed});
-  const EngineRun run = Engine("x " + archive + " " + root.path() + "/out/ *.*");
+  const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/out/ *.*");
   EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
   EXPECT_NE(run.output.find("stored.bin"), std::string::npos);
   EXPECT_NE(run.output.find("packed.bin"), std::string::npos);

@@ -61,7 +61,7 @@ TEST(OutputBufferTest, SizeZeroWritesNothing) {
 
 TEST(OutputBufferTest, OtherCommandsCutSilently) {
   TempFolder folder;
-  const std::string command = "x " + ManyEntryArchive(folder) + " " + folder.path() + "/out/ nothing-matches";
+  const std::string command = "x " + ManyEntryArchive(folder) + " " + folder.path().string() + "/out/ nothing-matches";
   char small[12];
   std::memset(small, 'Z', sizeof small);
   EXPECT_EQ(Unlha(0, command.c_str(), small, 8), kUnlhaNothingMatched);

@@ -1,25 +1,17 @@
-// A fresh folder per test, removed afterwards; tests run in parallel and
-// never depend on the current folder.
+// Folders and files for the engine's tests.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "testing/temp_folder.h"
+
 namespace lha::testing {
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+using kobiki::testing::ReadFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);  // without following a final symlink
 
 // Every file and symlink below `folder`, as relative paths, sorted.

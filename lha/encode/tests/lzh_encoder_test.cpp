@@ -15,6 +15,7 @@
 #include "lha/crc16.h"
 #include "lha/decode/decoder.h"
 #include "lha/write/level2_header.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
@@ -58,19 +59,6 @@ Bytes EachByteOnce() {
   for (int i = 0; i < 256; ++i) out[i] = static_cast<std::uint8_t>(i);
   return out;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "kobiki-encode-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A one-entry archive around the packed stream, as the writer would make.
 void WriteArchive(const fs::path& file, PackMethod method, const Bytes& packed, const Bytes& plain) {
@@ -161,7 +149,7 @@ TEST(LzhEncoderTest, OurDecodersUnpackWhatEachMethodPacks) {
 // The one-symbol and paired-symbol tree forms, checked with an outside
 // reader too (every peer is checked on whole archives elsewhere).
 TEST(LzhEncoderTest, LhasaUnpacksTheSmallTreeForms) {
-  TempDir dir;
+  kobiki::testing::TempFolder dir;
   const Case cases[] = {{"one byte", Bytes{'x'}}, {"each byte value once", EachByteOnce()}, {"text", Text(20000)}};
   for (PackMethod method : kMethods) {
     for (const Case& c : cases) {
