@@ -1,8 +1,6 @@
 // -lh1- (LHarc 1.x): adaptive Huffman characters over a 4 KiB window; the
 // high six bits of an offset use a fixed code, the low six are plain.
-#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "lha/decode/adaptive_huffman.h"
 #include "lha/decode/decoders.h"
@@ -38,9 +36,7 @@ constexpr std::array<std::uint16_t, 256> kHighOffsetCode = MakeHighOffsetCode();
 class Lh1Decoder final : public LzDecoder {
  public:
   Lh1Decoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill)
-      : LzDecoder(packed, originalSize, kWindow, kMaxMatch), characters_(kSymbols) {
-    std::memset(window_.History(), ringFill, kWindow);
-  }
+      : LzDecoder(packed, originalSize, kWindow, kMaxMatch, ringFill), characters_(kSymbols) {}
 
  private:
   void Fill() override {
@@ -59,7 +55,7 @@ class Lh1Decoder final : public LzDecoder {
       const std::uint16_t high = kHighOffsetCode[bits_.Peek(8)];
       bits_.Skip(high >> 8);
       const std::size_t offset = ((high & 0xFFu) << 6) | bits_.Take(6);
-      out = CopyMatch(out, offset + 1, std::min(length, static_cast<std::size_t>(end - out)));
+      out = CopyMatchUntil(out, offset + 1, length, end);
     }
     window_.Commit(out);
   }

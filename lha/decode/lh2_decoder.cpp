@@ -1,8 +1,6 @@
 // -lh2- (LHA 2.0 betas): adaptive Huffman characters with an escape for
 // long matches, and a second adaptive tree for the offset's high seven bits
 // that grows as the output does.
-#include <algorithm>
-#include <cstring>
 
 #include "lha/decode/adaptive_huffman.h"
 #include "lha/decode/decoders.h"
@@ -21,9 +19,7 @@ constexpr std::uint64_t kBytesPerLeaf = 64;
 class Lh2Decoder final : public LzDecoder {
  public:
   Lh2Decoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill)
-      : LzDecoder(packed, originalSize, kWindow, kMaxMatch), characters_(kSymbols) {
-    std::memset(window_.History(), ringFill, kWindow);
-  }
+      : LzDecoder(packed, originalSize, kWindow, kMaxMatch, ringFill), characters_(kSymbols) {}
 
  private:
   void Fill() override {
@@ -48,7 +44,7 @@ class Lh2Decoder final : public LzDecoder {
       const int high = positions_.Decode(bits_);
       positions_.Update(high);
       const std::size_t offset = (static_cast<std::size_t>(high) << 6) | bits_.Read(6);
-      out = CopyMatch(out, offset + 1, std::min(length, static_cast<std::size_t>(end - out)));
+      out = CopyMatchUntil(out, offset + 1, length, end);
     }
     window_.Commit(out);
   }

@@ -1,8 +1,6 @@
 // -lh3- (LHA 2.0 betas): blocks of static Huffman codes like -lh5-, but
 // with the older table format: flagged 4-bit lengths, and an offset table
 // that may be left at a built-in default.
-#include <algorithm>
-#include <cstring>
 
 #include "lha/decode/decoders.h"
 #include "lha/decode/huffman_table.h"
@@ -27,11 +25,9 @@ bool IsSingleSymbolMark(const std::uint8_t* lengths) {
 class Lh3Decoder final : public LzDecoder {
  public:
   Lh3Decoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill)
-      : LzDecoder(packed, originalSize, kWindow, kMaxMatch),
+      : LzDecoder(packed, originalSize, kWindow, kMaxMatch, ringFill),
         codeTree_(kCodeSymbols, 12),
-        positionTree_(kPositionSymbols, 10) {
-    std::memset(window_.History(), ringFill, kWindow);
-  }
+        positionTree_(kPositionSymbols, 10) {}
 
  private:
   void ReadCodeTree() {
@@ -90,7 +86,7 @@ class Lh3Decoder final : public LzDecoder {
       const std::size_t length = static_cast<std::size_t>(symbol - 253);
       const int high = positionTree_.Decode(bits_);
       const std::size_t offset = (static_cast<std::size_t>(high) << 6) | bits_.Take(6);
-      out = CopyMatch(out, offset + 1, std::min(length, static_cast<std::size_t>(end - out)));
+      out = CopyMatchUntil(out, offset + 1, length, end);
     }
     window_.Commit(out);
   }

@@ -1,6 +1,5 @@
 // -lz5- (LArc): byte-oriented LZSS over a 4 KiB ring that starts out holding
 // a fixed pattern the encoder may copy from.
-#include <algorithm>
 
 #include "lha/decode/decoders.h"
 #include "lha/decode/larc_ring.h"
@@ -64,7 +63,7 @@ class Lz5Decoder final : public LzDecoder {
       const std::size_t length = (high & 0x0F) + kMinMatch;
       const std::size_t distance =
           RingDistance(kFirstWrite + window_.ProducedAt(out), position, kRingSize);
-      out = CopyMatch(out, distance, std::min(length, static_cast<std::size_t>(end - out)));
+      out = CopyMatchUntil(out, distance, length, end);
     }
     window_.Commit(out);
   }

@@ -22,6 +22,9 @@ class LzDecoder : public Decoder {
  protected:
   LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
             std::size_t maxMatch);
+  // For a method whose ring starts out holding `ringFill` throughout.
+  LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
+            std::size_t maxMatch, std::uint8_t ringFill);
 
   // Decodes symbols from window_.Cursor() until it reaches window_.Stop(),
   // then commits. Must produce at least one byte.

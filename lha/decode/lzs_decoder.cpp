@@ -1,6 +1,4 @@
 // -lzs- (early LArc): a 2 KiB ring and one flag bit per item.
-#include <algorithm>
-#include <cstring>
 
 #include "lha/decode/decoders.h"
 #include "lha/decode/larc_ring.h"
@@ -17,9 +15,7 @@ constexpr std::size_t kMaxMatch = 17;
 class LzsDecoder final : public LzDecoder {
  public:
   LzsDecoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill)
-      : LzDecoder(packed, originalSize, kRingSize, kMaxMatch) {
-    std::memset(window_.History(), ringFill, kRingSize);
-  }
+      : LzDecoder(packed, originalSize, kRingSize, kMaxMatch, ringFill) {}
 
  private:
   void Fill() override {
@@ -36,7 +32,7 @@ class LzsDecoder final : public LzDecoder {
       const std::size_t length = bits_.Take(4) + kMinMatch;
       const std::size_t distance =
           RingDistance(kFirstWrite + window_.ProducedAt(out), position, kRingSize);
-      out = CopyMatch(out, distance, std::min(length, static_cast<std::size_t>(end - out)));
+      out = CopyMatchUntil(out, distance, length, end);
     }
     window_.Commit(out);
   }

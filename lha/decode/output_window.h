@@ -53,9 +53,7 @@ class OutputWindow {
 
   // Hands decoded bytes to the caller; returns how many.
   std::size_t Take(std::uint8_t* out, std::size_t n);
-  // True when every decoded byte has been taken.
-  bool Drained() const { return readPos_ == writePos_; }
-  // Called when drained, before decoding more.
+  // Called once every decoded byte has been taken, before decoding more.
   void MakeRoom();
 
  private:
@@ -97,6 +95,13 @@ inline std::uint8_t* CopyMatch(std::uint8_t* out, std::size_t distance, std::siz
     } while (out < end);
   }
   return end;
+}
+
+// CopyMatch for a match that may run past `end`, where the entry stops:
+// only the bytes before `end` are the entry's.
+inline std::uint8_t* CopyMatchUntil(std::uint8_t* out, std::size_t distance, std::size_t length,
+                                    const std::uint8_t* end) {
+  return CopyMatch(out, distance, std::min(length, static_cast<std::size_t>(end - out)));
 }
 
 }  // namespace lha

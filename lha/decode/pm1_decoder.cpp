@@ -152,7 +152,7 @@ class Pm1Decoder final : public LzDecoder {
     const std::size_t distance = ReadOffset(range, pos) + 1;
     if (distance > pos) throw DecodeError("A copy reaches before the start of the file.");
     std::uint8_t* const from = out;
-    out = CopyMatch(out, distance, std::min(length, static_cast<std::size_t>(end - out)));
+    out = CopyMatchUntil(out, distance, length, end);
     for (const std::uint8_t* p = from; p < out; ++p) recency_.Touch(*p);
     return out;
   }

@@ -1,8 +1,6 @@
 // -pm2- (PMarc 2): literals as ranks in a move-to-front list, small Huffman
 // trees for the symbol class and the offset's size, and trees that are
 // replaced as the output passes fixed sizes.
-#include <algorithm>
-#include <cstring>
 
 #include "lha/decode/decoders.h"
 #include "lha/decode/huffman_table.h"
@@ -30,12 +28,10 @@ constexpr Field kLongCopy[6] = {{17, 3}, {25, 3}, {33, 5}, {65, 6}, {129, 7}, {2
 class Pm2Decoder final : public LzDecoder {
  public:
   Pm2Decoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill)
-      : LzDecoder(packed, originalSize, kWindow, kMaxMatch),
+      : LzDecoder(packed, originalSize, kWindow, kMaxMatch, ringFill),
         originalSize_(originalSize),
         codeTree_(kMaxCodeCount, 8),
-        offsetTree_(kMaxOffsetSymbols, 8) {
-    std::memset(window_.History(), ringFill, kWindow);
-  }
+        offsetTree_(kMaxOffsetSymbols, 8) {}
 
  private:
   void ReadCodeTree() {
@@ -126,7 +122,7 @@ class Pm2Decoder final : public LzDecoder {
         const std::size_t length = ReadCopyLength(kind);
         const std::size_t distance = ReadOffset(kind) + 1;
         std::uint8_t* const from = out;
-        out = CopyMatch(out, distance, std::min(length, static_cast<std::size_t>(end - out)));
+        out = CopyMatchUntil(out, distance, length, end);
         for (const std::uint8_t* p = from; p < out; ++p) recency_.Touch(*p);
       }
       const std::uint64_t produced = window_.ProducedAt(out);

@@ -1,8 +1,6 @@
 // -lh4- … -lhx- and LHARK's -lh7-: blocks of static Huffman codes, each
 // block opening with its own T, C and P trees. The two variants share the
 // block format and differ only in what a match's symbols mean.
-#include <algorithm>
-#include <cstring>
 
 #include "lha/decode/block_trees.h"
 #include "lha/decode/decoders.h"
@@ -70,13 +68,11 @@ class StaticHuffmanDecoder final : public LzDecoder {
  public:
   StaticHuffmanDecoder(ByteSource& packed, std::uint64_t originalSize, std::uint8_t ringFill,
                        const Layout& layout)
-      : LzDecoder(packed, originalSize, layout.window, Codes::kMaxMatch),
+      : LzDecoder(packed, originalSize, layout.window, Codes::kMaxMatch, ringFill),
         layout_(layout),
         lengthTree_(kLengthTreeSymbols, 10),
         codeTree_(Codes::kCodeSymbols, kCodeTableBits),
-        positionTree_(layout.positionSymbols, kPositionTableBits) {
-    std::memset(window_.History(), ringFill, window_.window());
-  }
+        positionTree_(layout.positionSymbols, kPositionTableBits) {}
 
  private:
   void ReadBlockHeader() {
@@ -110,15 +106,14 @@ class StaticHuffmanDecoder final : public LzDecoder {
           *out++ = static_cast<std::uint8_t>(code);
           continue;
         }
-        std::size_t length = Codes::MatchLength(code, bits);
+        const std::size_t length = Codes::MatchLength(code, bits);
         if constexpr (Codes::kRefillBeforePosition) bits.Refill();
         const int position = positions.Decode<kPositionTableBits>(bits);
         const std::size_t distance = Codes::Offset(position, bits) + 1;
         if constexpr (Codes::kCheckDistance) {
           if (distance > window) throw DecodeError("A match reaches beyond the window.");
         }
-        length = std::min(length, static_cast<std::size_t>(end - out));
-        out = CopyMatch(out, distance, length);
+        out = CopyMatchUntil(out, distance, length, end);
       }
       bits_ = bits;
       blockLeft_ = left;
