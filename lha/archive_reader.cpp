@@ -133,7 +133,6 @@ ArchiveReader::Step ArchiveReader::Next(Entry& entry, ArchiveError& error) {
 
 std::uint64_t ArchiveReader::archiveStart() const { return state_->start; }
 std::uint64_t ArchiveReader::endOffset() const { return state_->end; }
-std::uint64_t ArchiveReader::fileSize() const { return state_->file.size(); }
 
 std::unique_ptr<ByteSource> ArchiveReader::OpenData(const Entry& entry) const {
   return std::make_unique<FileRangeSource>(state_->file, entry.dataOffset, entry.packedSize);

@@ -76,7 +76,6 @@ class ArchiveReader {
   std::uint64_t archiveStart() const;
   // After kEnd: where the end marker or the end of file was found.
   std::uint64_t endOffset() const;
-  std::uint64_t fileSize() const;
 
   // The entry's packed bytes. The source ends early when the file does.
   std::unique_ptr<ByteSource> OpenData(const Entry& entry) const;
