@@ -31,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
+using testing::RegularFilesWithoutCase;
 using Files = std::map<std::string, std::string>;  // lower-cased relative path -> contents
 
 std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
@@ -38,25 +39,6 @@ std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_D
 void WriteFile(const fs::path& path, const std::string& contents) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// Every regular file under `folder`. lhasa lower-cases MS-DOS names, so
-// names are compared without case.
-Files FilesUnder(const fs::path& folder) {
-  Files files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file() && !item.is_symlink()) {
-      files[Lower(fs::relative(item.path(), folder).string())] = ReadFile(item.path());
-    }
-  }
-  return files;
 }
 
 struct ToolRun {
@@ -77,7 +59,7 @@ Files LhasaExtraction(const std::string& archive, const fs::path& folder) {
   const ToolRun run = RunTool(
       "lhasa", {"-xw=" + QString::fromStdString(folder.string()), QString::fromStdString(archive)});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  return FilesUnder(folder);
+  return RegularFilesWithoutCase(folder);
 }
 
 // An archive written by our engine from `files` (relative path -> contents),
@@ -190,7 +172,7 @@ TEST_F(CommandsEndToEnd, ExtractAllGivesWhatLhasaGives) {
     EXPECT_TRUE(answers.messages.empty()) << answers.messages.front().second;
     const Files expected = LhasaExtraction(archive, Temp("lhasa " + std::to_string(n)));
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(FilesUnder(ours), expected);
+    EXPECT_EQ(RegularFilesWithoutCase(ours), expected);
   }
 }
 
@@ -220,7 +202,7 @@ TEST_F(CommandsEndToEnd, ExtractSelectedGivesExactlyTheSelectedEntries) {
   const Files all = LhasaExtraction(made.string(), Temp("lhasa"));
   const Files expected = {*all.find("docs/a rather long name.txt"),
                           *all.find("docs/deep/say \"hi\".txt")};
-  EXPECT_EQ(FilesUnder(ours), expected);
+  EXPECT_EQ(RegularFilesWithoutCase(ours), expected);
 }
 
 TEST_F(CommandsEndToEnd, DeleteRowsOneAndThreeOfFive) {
@@ -348,7 +330,7 @@ TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInT
   EXPECT_EQ(desktop.Runs("gio", 2), expected);
 
   const Files all = LhasaExtraction(made.string(), Temp("lhasa"));
-  EXPECT_EQ(FilesUnder(folder),
+  EXPECT_EQ(RegularFilesWithoutCase(folder),
             (Files{*all.find("readme.txt"), *all.find("docs/a rather long name.txt")}));
   EXPECT_EQ(ReadFile(Temp("precious.txt")), "precious\n");
   EXPECT_FALSE(fs::is_symlink(folder / "README.TXT"));

@@ -66,18 +66,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Regular files below `folder`: lower-cased relative name -> contents.
-std::map<std::string, std::string> RegularFiles(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  std::error_code ignored;
-  for (const auto& item : fs::recursive_directory_iterator(folder, ignored)) {
-    if (item.is_regular_file() && !item.is_symlink()) {
-      files[Lower(fs::relative(item.path(), folder).string())] = testing::ReadFile(item.path().string());
-    }
-  }
-  return files;
-}
-
 std::int32_t ExtractWithEngine(const std::string& archive, const std::string& base, std::string& output) {
   const std::string command = "x -c \"" + archive + "\" \"" + base + "/\" *.*";
   std::vector<char> buffer(1 << 16);
@@ -108,15 +96,15 @@ TEST_P(CorpusExtractTest, SameFilesAsLhasa) {
     Files expected = expectation->files;
     for (std::string& file : expected) file = Lower(file);
     Files got;
-    for (const auto& [file, contents] : RegularFiles(ours)) got.push_back(file);
+    for (const auto& [file, contents] : testing::RegularFilesWithoutCase(ours)) got.push_back(file);
     EXPECT_EQ(got, expected) << expectation->why;
     return;
   }
   ASSERT_EQ(result, kUnlhaOk) << output;
   const std::string reference = root / "lhasa";
   ASSERT_TRUE(ExtractWithLhasa(archive, reference)) << "lhasa failed on " << name;
-  const auto expected = RegularFiles(reference);
-  const auto got = RegularFiles(ours);
+  const auto expected = testing::RegularFilesWithoutCase(reference);
+  const auto got = testing::RegularFilesWithoutCase(ours);
   ASSERT_EQ(got.size(), expected.size());
   for (const auto& [file, contents] : expected) {
     ASSERT_TRUE(got.count(file)) << file;

@@ -9,6 +9,7 @@
 namespace lha::testing {
 
 using kobiki::testing::ReadFile;
+using kobiki::testing::RegularFilesWithoutCase;
 using kobiki::testing::TempFolder;
 using kobiki::testing::WriteFile;
 
