@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 
 namespace kobiki {
 namespace {

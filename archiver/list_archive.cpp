@@ -4,7 +4,7 @@
 #include "archiver/parse_listing.h"
 #include "archiver/run_archiver.h"
 #include "lha/unlha.h"
-#include "text/archiver_quoting.h"
+#include "lha/command_line.h"
 
 namespace kobiki {
 namespace {
@@ -26,7 +26,7 @@ class Hourglass {
 };
 
 int32_t RunListing(Window& window) {
-  const std::string commandLine = "l " + QuoteArchiverWord(window.vars.ArchivePath);
+  const std::string commandLine = "l " + lha::QuoteWord(window.vars.ArchivePath);
   int32_t result = RunArchiver(window, commandLine);
   if (result == kUnlhaDidNotFit) {
     window.vars.BufferSize = window.Engine.OutputSize();

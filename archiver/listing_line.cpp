@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 
 namespace kobiki {
 namespace {

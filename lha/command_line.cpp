@@ -72,4 +72,37 @@ std::optional<Command> ParseCommand(std::string_view commandLine, std::string& p
   return command;
 }
 
+namespace {
+
+bool NeedsQuotesInside(std::string_view word) {
+  return word.empty() || word.find_first_of(" \t\"") != std::string_view::npos;
+}
+
+std::string Quoted(std::string_view word) {
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string QuoteWord(std::string_view word) {
+  if (NeedsQuotesInside(word) || word.front() == '-') return Quoted(word);
+  return std::string(word);
+}
+
+std::string QuoteFolder(std::string_view folder) { return QuoteWord(std::string(folder) + "/"); }
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += NeedsQuotesInside(word) ? Quoted(word) : word;
+  }
+  return line;
+}
+
 }  // namespace lha

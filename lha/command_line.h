@@ -31,4 +31,22 @@ struct Command {
 // `problem` to a plain sentence.
 std::optional<Command> ParseCommand(std::string_view commandLine, std::string& problem);
 
+// The way back, for everyone who builds a command line (the window's
+// commands, the shell tool, tests): paths from users can hold blanks and
+// quotes, so every path and name goes in through these.
+
+// `word` wrapped in double quotes (with `""` for each `"`) when it is
+// empty, holds a blank or a `"`, or starts with `-`; otherwise unchanged.
+std::string QuoteWord(std::string_view word);
+
+// The base-folder word for `folder` (without its closing separator): the
+// folder followed by "/", the quotes, when needed, enclosing both, so the
+// grammar still sees a word that ends in "/".
+std::string QuoteFolder(std::string_view folder);
+
+// Words already in their roles (a shell's arguments) joined by single
+// blanks. Each is quoted as QuoteWord does, except that a switch needing no
+// other quotes is left as written, so the line reads as it was typed.
+std::string JoinWords(const std::vector<std::string>& words);
+
 }  // namespace lha

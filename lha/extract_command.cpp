@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "lha/archive_entries.h"
-#include "lha/engine_commands.h"
-#include "lha/entry_data.h"
-#include "lha/name_match.h"
-#include "lha/safe_fs.h"
-#include "lha/symlink_policy.h"
-#include "lha/unlha.h"
+#include "lha/read/archive_entries.h"
+#include "lha/commands.h"
+#include "lha/read/entry_data.h"
+#include "lha/read/name_match.h"
+#include "lha/extract/safe_fs.h"
+#include "lha/extract/symlink_policy.h"
+#include "lha/result.h"
 
 namespace lha {
 namespace {

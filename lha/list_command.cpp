@@ -1,7 +1,7 @@
-#include "lha/archive_reader.h"
-#include "lha/engine_commands.h"
+#include "lha/read/archive_reader.h"
+#include "lha/commands.h"
 #include "lha/listing_writer.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
 
 namespace lha {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 
 namespace lha {
 namespace {

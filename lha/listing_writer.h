@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "lha/archive_reader.h"
+#include "lha/read/archive_reader.h"
 
 namespace lha {
 

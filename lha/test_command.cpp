@@ -1,8 +1,8 @@
-#include "lha/archive_entries.h"
-#include "lha/engine_commands.h"
-#include "lha/entry_data.h"
-#include "lha/name_match.h"
-#include "lha/unlha.h"
+#include "lha/read/archive_entries.h"
+#include "lha/commands.h"
+#include "lha/read/entry_data.h"
+#include "lha/read/name_match.h"
+#include "lha/result.h"
 
 namespace lha {
 

@@ -17,7 +17,7 @@
 #include "app/tests/qt_test_support.h"
 #include "archiver/list_archive.h"
 #include "archiver/parse_listing.h"
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 
 namespace kobiki {
 namespace {

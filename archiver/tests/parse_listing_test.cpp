@@ -4,7 +4,7 @@
 
 #include "archiver/tests/listing_text.h"
 #include "archiver/testing/fake_window.h"
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 
 namespace kobiki {
 namespace {

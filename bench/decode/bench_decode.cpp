@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/common/measured_child.h"
-#include "lha/archive_reader.h"
-#include "lha/crc16.h"
+#include "lha/read/archive_reader.h"
+#include "lha/format/crc16.h"
 #include "lha/decode/decoder.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/common/measured_child.h"
-#include "lha/archive_reader.h"
+#include "lha/read/archive_reader.h"
 #include "lha/encode/lzh_encoder.h"
 
 namespace {

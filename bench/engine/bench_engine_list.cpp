@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 #include "lha/unlha.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 #include "lha/write/level2_header.h"
 
 namespace kobiki::bench {

@@ -9,7 +9,7 @@
 #include "archiver/parse_listing.h"
 #include "fuzz/entries/fuzz_entries.h"
 #include "fuzz/sandbox.h"
-#include "lha/archive_reader.h"
+#include "lha/read/archive_reader.h"
 #include "lha/unlha.h"
 
 namespace kobiki::fuzz {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "fuzz/entries/fuzz_entries.h"
-#include "lha/cli/shell_quoting.h"
+#include "lha/command_line.h"
 #include "lha/command_line.h"
 
 namespace kobiki::fuzz {
@@ -25,7 +25,7 @@ std::vector<std::string> Arguments(std::string_view text) {
 // argument comes back as it was.
 void CheckQuotingRoundTrip(std::string_view text) {
   const std::vector<std::string> arguments = Arguments(text);
-  const std::string line = lha::EngineCommandLine(arguments);
+  const std::string line = lha::JoinWords(arguments);
   const auto words = lha::SplitCommandWords(line);
   Require(words.has_value(), "a quoted command line splits");
   Require(*words == arguments, "quoted arguments come back unchanged");

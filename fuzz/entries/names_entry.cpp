@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "fuzz/entries/fuzz_entries.h"
-#include "lha/archive_reader.h"
-#include "lha/display_width.h"
-#include "lha/listed_path.h"
-#include "lha/name_match.h"
-#include "lha/symlink_policy.h"
+#include "lha/read/archive_reader.h"
+#include "lha/format/display_width.h"
+#include "lha/read/listed_path.h"
+#include "lha/read/name_match.h"
+#include "lha/extract/symlink_policy.h"
 
 namespace kobiki::fuzz {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lha/cli/shell_quoting.h"
-#include "lha/unlha.h"
+#include "lha/command_line.h"
+#include "lha/engine.h"
 
 namespace {
 
@@ -32,8 +32,6 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 on success, otherwise the engine's result code.\n";
 
-constexpr std::int32_t kFirstBufferSize = 1 << 20;
-
 int ExitStatusFor(std::int32_t result) {
   if (result == kUnlhaOk) return 0;
   return result > 0 && result < 126 ? result : 1;
@@ -48,20 +46,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::puts("kobiki-lha 1.00");
+    std::puts("kobiki-lha " KOBIKI_VERSION);
     return 0;
   }
   if (arguments.empty()) {
     std::fputs(kUsage, stderr);
     return ExitStatusFor(kUnlhaBadCommand);
   }
-  const std::string commandLine = lha::EngineCommandLine(arguments);
-  std::vector<char> output(kFirstBufferSize);
-  std::int32_t result = Unlha(0, commandLine.c_str(), output.data(), static_cast<std::int32_t>(output.size()));
-  if (result == kUnlhaDidNotFit) {
-    output.resize(static_cast<std::size_t>(UnlhaOutputSize()));
-    result = Unlha(0, commandLine.c_str(), output.data(), static_cast<std::int32_t>(output.size()));
-  }
-  std::fputs(output.data(), stdout);
-  return ExitStatusFor(result);
+  const lha::RunResult run = lha::RunCommandLine(lha::JoinWords(arguments));
+  std::fputs(run.output.c_str(), stdout);
+  return ExitStatusFor(run.result);
 }

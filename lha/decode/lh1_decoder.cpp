@@ -2,9 +2,9 @@
 // high six bits of an offset use a fixed code, the low six are plain.
 #include <array>
 
-#include "lha/decode/adaptive_huffman.h"
-#include "lha/decode/decoders.h"
-#include "lha/decode/lz_decoder.h"
+#include "lha/decode/common/adaptive_huffman.h"
+#include "lha/decode/method_factories.h"
+#include "lha/decode/common/lz_decoder_base.h"
 
 namespace lha {
 namespace {

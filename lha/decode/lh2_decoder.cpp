@@ -2,10 +2,10 @@
 // long matches, and a second adaptive tree for the offset's high seven bits
 // that grows as the output does.
 
-#include "lha/decode/adaptive_huffman.h"
-#include "lha/decode/decoders.h"
-#include "lha/decode/growing_tree.h"
-#include "lha/decode/lz_decoder.h"
+#include "lha/decode/common/adaptive_huffman.h"
+#include "lha/decode/method_factories.h"
+#include "lha/decode/common/growing_tree.h"
+#include "lha/decode/common/lz_decoder_base.h"
 
 namespace lha {
 namespace {

@@ -1,4 +1,4 @@
-#include "lha/decode/decoders.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

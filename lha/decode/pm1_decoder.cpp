@@ -6,9 +6,9 @@
 #include <array>
 #include <string_view>
 
-#include "lha/decode/decoders.h"
-#include "lha/decode/lz_decoder.h"
-#include "lha/decode/recency_list.h"
+#include "lha/decode/method_factories.h"
+#include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/common/recency_list.h"
 
 namespace lha {
 namespace {

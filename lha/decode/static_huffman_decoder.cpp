@@ -2,10 +2,10 @@
 // block opening with its own T, C and P trees. The two variants share the
 // block format and differ only in what a match's symbols mean.
 
-#include "lha/decode/block_trees.h"
-#include "lha/decode/decoders.h"
-#include "lha/decode/huffman_table.h"
-#include "lha/decode/lz_decoder.h"
+#include "lha/decode/common/block_trees.h"
+#include "lha/decode/method_factories.h"
+#include "lha/decode/common/huffman_table.h"
+#include "lha/decode/common/lz_decoder_base.h"
 
 namespace lha {
 namespace {

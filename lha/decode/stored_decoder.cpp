@@ -1,7 +1,7 @@
 // -lh0- -lz4- -pm0-: the packed data is the file.
 #include <algorithm>
 
-#include "lha/decode/decoders.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

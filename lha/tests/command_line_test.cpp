@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lha/name_match.h"
+#include "lha/read/name_match.h"
 #include "lha/unlha.h"
 
 namespace lha {

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 #include "lha/tests/fixture_archive.h"
 #include "lha/tests/temp_folder.h"
 #include "lha/unlha.h"

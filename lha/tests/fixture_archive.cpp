@@ -1,6 +1,6 @@
 #include "lha/tests/fixture_archive.h"
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 
 namespace lha::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "lha/display_width.h"
+#include "lha/format/display_width.h"
 #include "lha/listing_writer.h"
 #include "lha/tests/temp_folder.h"
 #include "lha/unlha.h"

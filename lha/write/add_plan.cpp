@@ -10,7 +10,7 @@
 #include <cstring>
 #include <set>
 
-#include "lha/unlha.h"
+#include "lha/result.h"
 #include "lha/write/archive_rewrite.h"
 #include "lha/write/write_failure.h"
 

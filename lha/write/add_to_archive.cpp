@@ -1,9 +1,9 @@
 #include <map>
 
-#include "lha/unlha.h"
+#include "lha/result.h"
 #include "lha/write/add_plan.h"
-#include "lha/write/archive_change.h"
-#include "lha/write/archive_changes.h"
+#include "lha/write/change_frame.h"
+#include "lha/write/change_requests.h"
 #include "lha/write/archive_rewrite.h"
 #include "lha/write/entry_packer.h"
 #include "lha/write/existing_archive.h"

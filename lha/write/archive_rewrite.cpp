@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "lha/unlha.h"
+#include "lha/result.h"
 #include "lha/write/signal_cleanup.h"
 #include "lha/write/write_failure.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 #include "lha/encode/lzh_encoder.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
 #include "lha/write/level2_header.h"
 #include "lha/write/write_failure.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lha/unlha.h"
+#include "lha/result.h"
 #include "lha/write/write_failure.h"
 
 namespace lha {

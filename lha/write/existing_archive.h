@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/archive_reader.h"
+#include "lha/read/archive_reader.h"
 #include "lha/write/archive_rewrite.h"
 
 namespace lha {

@@ -1,6 +1,6 @@
 #include "lha/write/level2_header.h"
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 
 namespace lha {
 namespace {
@@ -56,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> BuildLevel2Header(const NewHeader& h) {
     extensions[0].data.push_back(0);
     ++total;
   }
-  if (total > kMaxHeaderSize) return std::nullopt;
+  if (total > kMaxWrittenHeaderSize) return std::nullopt;
 
   std::vector<std::uint8_t> out;
   out.reserve(total);

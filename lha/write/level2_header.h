@@ -24,12 +24,12 @@ struct NewHeader {
 };
 
 // Longest header we write: older readers keep a header in 4 KiB.
-inline constexpr std::size_t kMaxHeaderSize = 4096;
+inline constexpr std::size_t kMaxWrittenHeaderSize = 4096;
 
 // The whole header, header CRC included. Its size depends only on the
 // method, names and code page, so a header rebuilt with the final sizes and
 // CRC fits exactly where a provisional one was written. Returns nullopt
-// when the names make it longer than kMaxHeaderSize.
+// when the names make it longer than kMaxWrittenHeaderSize.
 std::optional<std::vector<std::uint8_t>> BuildLevel2Header(const NewHeader& header);
 
 }  // namespace lha

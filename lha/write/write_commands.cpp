@@ -1,7 +1,7 @@
-#include "lha/write/write_commands.h"
+#include "lha/commands.h"
 
-#include "lha/unlha.h"
-#include "lha/write/archive_changes.h"
+#include "lha/result.h"
+#include "lha/write/change_requests.h"
 
 namespace lha {
 namespace {

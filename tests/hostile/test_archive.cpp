@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 
 namespace kobiki::hostile {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "lha/decode/growing_tree.h"
+#include "lha/decode/common/growing_tree.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {

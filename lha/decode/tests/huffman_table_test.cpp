@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lha/decode/huffman_table.h"
+#include "lha/decode/common/huffman_table.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {

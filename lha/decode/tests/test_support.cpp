@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 
 namespace lha::testing {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/crc16.h"
+#include "lha/format/crc16.h"
 #include "lha/decode/decoder.h"
 #include "lha/write/level2_header.h"
 #include "testing/temp_folder.h"

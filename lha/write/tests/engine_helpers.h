@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lha/archive_reader.h"
+#include "lha/read/archive_reader.h"
 #include "lha/unlha.h"
 
 namespace lha::testing {

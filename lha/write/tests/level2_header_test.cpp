@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lha/byte_order.h"
-#include "lha/crc16.h"
+#include "lha/format/byte_order.h"
+#include "lha/format/crc16.h"
 
 namespace lha {
 namespace {

@@ -1,0 +1,37 @@
+#include "lha/decode/common/lz_decoder_base.h"
+
+#include <cstring>
+
+namespace lha {
+
+LzDecoder::LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
+                     std::size_t maxMatch)
+    : input_(packed), bits_(input_), window_(window, maxMatch, originalSize) {}
+
+LzDecoder::LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
+                     std::size_t maxMatch, std::uint8_t ringFill)
+    : LzDecoder(packed, originalSize, window, maxMatch) {
+  std::memset(window_.History(), ringFill, window);
+}
+
+std::size_t LzDecoder::Read(std::uint8_t* out, std::size_t n) {
+  // After an error the state is half-updated; decoding on would only
+  // produce garbage.
+  if (failed_) throw DecodeError("The packed data is corrupt.");
+  std::size_t done = 0;
+  try {
+    while (done < n) {
+      done += window_.Take(out + done, n - done);
+      if (done == n || window_.remaining() == 0) break;
+      window_.MakeRoom();
+      Fill();
+      if (window_.remaining() == 0) bits_.CheckOverrun();
+    }
+  } catch (const DecodeError&) {
+    failed_ = true;
+    throw;
+  }
+  return done;
+}
+
+}  // namespace lha

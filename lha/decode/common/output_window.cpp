@@ -1,0 +1,36 @@
+#include "lha/decode/common/output_window.h"
+
+#include <algorithm>
+
+namespace lha {
+namespace {
+
+// Large enough that sliding the history costs little next to decoding.
+constexpr std::size_t kChunk = 128 * 1024;
+
+}  // namespace
+
+OutputWindow::OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize)
+    : window_(window), maxMatch_(maxMatch), remaining_(originalSize) {
+  // A small entry needs no more than its own size of fresh space.
+  const std::size_t chunk = static_cast<std::size_t>(
+      std::min<std::uint64_t>(std::max(window, kChunk), std::max<std::uint64_t>(originalSize, 1)));
+  chunkEnd_ = window + chunk;
+  buffer_.assign(chunkEnd_ + maxMatch + kOverrun, 0);
+  writePos_ = readPos_ = window;
+}
+
+std::size_t OutputWindow::Take(std::uint8_t* out, std::size_t n) {
+  const std::size_t count = std::min(n, writePos_ - readPos_);
+  std::memcpy(out, buffer_.data() + readPos_, count);
+  readPos_ += count;
+  return count;
+}
+
+void OutputWindow::MakeRoom() {
+  if (writePos_ < chunkEnd_) return;
+  std::memmove(buffer_.data(), buffer_.data() + writePos_ - window_, window_);
+  writePos_ = readPos_ = window_;
+}
+
+}  // namespace lha
