@@ -38,6 +38,10 @@ enum class Method {
 Method MethodFromId(std::string_view id);
 
 // Corrupt or truncated packed data. The message is a plain sentence.
+//
+// Thrown rather than returned: damage shows deep inside a decoder's inner
+// loop (a table lookup, a bit refill), and unwinding to the one catch per
+// entry keeps those loops free of a result check on every symbol.
 class DecodeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -72,7 +72,9 @@ class SourceFile {
 };
 
 // Packed bytes go straight into the new archive; packing stops as soon as
-// it can no longer come out smaller than the file.
+// it can no longer come out smaller than the file. The encoder writes from
+// deep inside its block loop with no way to return a stop, so the sink
+// throws and TryPack, one frame up, catches it and stores the file instead.
 class ArchiveSink : public PackedSink {
  public:
   struct NotSmaller {};

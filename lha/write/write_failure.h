@@ -1,5 +1,10 @@
 // A failure while building a new archive. The message is a plain sentence;
 // the code is one of the kUnlha* results.
+//
+// Thrown rather than returned: a failure can start deep inside the encoder,
+// a sink or a file read, and unwinding is what carries it into the
+// rewrite's cleanup (ArchiveRewrite's destructor discards the temporary
+// file), so no path can forget to undo a half-written archive.
 #pragma once
 
 #include <cstdint>
