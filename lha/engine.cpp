@@ -7,6 +7,7 @@
 
 #include "lha/command_line.h"
 #include "lha/commands.h"
+#include "lha/progress.h"
 
 namespace lha {
 namespace {
@@ -52,8 +53,9 @@ void Dispatch(std::string_view commandLine, RunResult& run) {
 
 }  // namespace
 
-RunResult RunCommandLine(std::string_view commandLine, const RunOptions& /*options*/) {
+RunResult RunCommandLine(std::string_view commandLine, const RunOptions& options) {
   RunResult run;
+  const ProgressScope progress(options);
   try {
     Dispatch(commandLine, run);
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,22 @@
 
 namespace lha {
 
-struct RunOptions {};
+// Where a run stands, as the progress callback sees it.
+struct Progress {
+  std::uint64_t bytesDone = 0;   // plain bytes read, written or tested so far
+  std::uint64_t bytesTotal = 0;  // plain bytes the run expects to handle, as known so far
+  std::string_view entry;        // listed path of the entry in hand; valid during the call
+};
+
+struct RunOptions {
+  // Called on the running thread between blocks of work (after each block
+  // of at most 1 MiB, when an entry starts, and once at the end); a caller
+  // that redraws throttles itself.
+  // Returning false cancels the run: the entry in hand is undone, entries
+  // already finished stay, an archive being rewritten stays as it was, and
+  // the run ends with kUnlhaCancelled.
+  std::function<bool(const Progress&)> progress;
+};
 
 struct RunResult {
   std::int32_t result = kUnlhaOk;  // a kUnlha* code

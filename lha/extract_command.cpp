@@ -10,6 +10,7 @@
 #include "lha/read/name_match.h"
 #include "lha/extract/safe_fs.h"
 #include "lha/extract/symlink_policy.h"
+#include "lha/progress.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -50,9 +51,15 @@ class Extraction {
       : reader_(reader), base_(base), overwrite_(overwrite), output_(output) {}
 
   void Extract(const std::vector<Entry>& entries, const std::vector<bool>& selected) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (selected[i] && !entries[i].isDirectory && !entries[i].isSymlink) {
+        ProgressAddTotal(entries[i].originalSize);
+      }
+    }
     std::vector<std::size_t> links;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!selected[i]) continue;
+      if (ProgressCancelled()) break;
       const Entry& entry = entries[i];
       if (entry.path.empty()) {
         if (!entry.isDirectory) Fail(kUnlhaUnsafePath, "An entry has no usable name and was skipped.");
@@ -64,8 +71,15 @@ class Extraction {
         ExtractFile(entry);
       }
     }
-    for (std::size_t i : links) {
-      if (!SupersededLater(entries, selected, i)) MakeLink(entries[i]);
+    // A cancelled run makes no links: they come last, and the user asked
+    // for nothing more to be written.
+    if (ProgressCancelled()) {
+      result_ = kUnlhaCancelled;
+      output_ += std::string(kCancelledSentence) + "\n";
+    } else {
+      for (std::size_t i : links) {
+        if (!SupersededLater(entries, selected, i)) MakeLink(entries[i]);
+      }
     }
     FinishFolders();
   }
@@ -118,7 +132,9 @@ class Extraction {
     std::string problem;
     if (!file.Open(problem)) return Fail(kUnlhaWriteFailed, problem);
     PendingFileSink sink(file);
+    ProgressBeginEntry(entry.path);
     const ArchiveError error = ReadEntryData(reader_, entry, sink);
+    if (error.code == kUnlhaCancelled) return;  // the pending file goes with `file`
     if (error.code != kUnlhaOk) return Fail(error.code, error.message);
     std::optional<mode_t> mode;
     if (entry.unixMode) mode = *entry.unixMode & 0777;  // never setuid, setgid or sticky

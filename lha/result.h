@@ -18,3 +18,4 @@ inline constexpr int32_t kUnlhaWriteFailed = 8;     // could not write an extrac
 inline constexpr int32_t kUnlhaReadFailed = 9;      // could not read a file to add
 inline constexpr int32_t kUnlhaUnsafePath = 10;     // entry would land outside the base folder
 inline constexpr int32_t kUnlhaDidNotFit = 11;      // "l" only: the listing was longer than the buffer
+inline constexpr int32_t kUnlhaCancelled = 12;      // the caller cancelled the run through its progress callback

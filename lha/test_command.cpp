@@ -2,6 +2,7 @@
 #include "lha/commands.h"
 #include "lha/read/entry_data.h"
 #include "lha/read/name_match.h"
+#include "lha/progress.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -22,11 +23,19 @@ std::int32_t RunTest(const Command& command, std::string& output) {
     output += sentence + "\n";
   };
   const Selection selection = SelectEntries(ListedPaths(archive.entries), command.names);
+  for (std::size_t i = 0; i < archive.entries.size(); ++i) {
+    if (selection.selected[i]) ProgressAddTotal(archive.entries[i].originalSize);
+  }
   std::size_t tested = 0;
   for (std::size_t i = 0; i < archive.entries.size(); ++i) {
     if (!selection.selected[i]) continue;
     DiscardSink sink;
+    ProgressBeginEntry(archive.entries[i].path);
     const ArchiveError error = ReadEntryData(*archive.reader, archive.entries[i], sink);
+    if (error.code == kUnlhaCancelled) {
+      output += std::string(kCancelledSentence) + "\n";
+      return kUnlhaCancelled;
+    }
     if (error.code != kUnlhaOk) fail(error.code, error.message);
     ++tested;
   }

@@ -14,6 +14,7 @@ PACKAGES="
   clang libclang-rt-dev
   lhasa 7zip libarchive-tools jlha-utils
   gzip time
+  clang-format
 "
 
 missing=""

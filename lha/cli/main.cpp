@@ -1,6 +1,12 @@
 // kobiki-lha: the engine from the shell. The arguments are one engine
 // command line (`kobiki-lha x -c arc.lzh out/ '*.*'`); the output is
 // printed as the engine wrote it, and the exit status is 0 on success.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,10 +38,59 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 on success, otherwise the engine's result code.\n";
 
+// What a shell expects of a program that Ctrl+C stopped.
+constexpr int kInterruptedStatus = 128 + SIGINT;
+
 int ExitStatusFor(std::int32_t result) {
   if (result == kUnlhaOk) return 0;
   return result > 0 && result < 126 ? result : 1;
 }
+
+// Ctrl+C asks the engine to stop between two blocks, so the entry being
+// written is removed and an archive being rewritten stays as it was. A
+// second Ctrl+C ends the program at once, for a run that seems stuck.
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) {
+  if (interrupted.exchange(true)) {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+}
+
+// One line on a terminal's standard error, redrawn in place; nothing when
+// standard error is a file or a pipe, so scripts see only the report.
+class ProgressLine {
+ public:
+  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+  ~ProgressLine() {
+    if (drawn_) std::fputs("\r\033[K", stderr);
+  }
+
+  bool Show(const lha::Progress& progress) {
+    if (!shown_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return true;
+    last_ = now;
+    drawn_ = true;
+    const double mb = 1024.0 * 1024.0;
+    const unsigned percent = progress.bytesTotal == 0
+                                 ? 0
+                                 : static_cast<unsigned>(100 * std::min(progress.bytesDone, progress.bytesTotal) /
+                                                         progress.bytesTotal);
+    std::string entry(progress.entry);
+    if (entry.size() > 40) entry = "..." + entry.substr(entry.size() - 37);
+    std::fprintf(stderr, "\r\033[K%3u%%  %.1f / %.1f MiB  %s", percent, progress.bytesDone / mb,
+                 progress.bytesTotal / mb, entry.c_str());
+    std::fflush(stderr);
+    return true;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
 
 }  // namespace
 
@@ -53,7 +108,17 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return ExitStatusFor(kUnlhaBadCommand);
   }
-  const lha::RunResult run = lha::RunCommandLine(lha::JoinWords(arguments));
+  std::signal(SIGINT, OnInterrupt);
+  lha::RunResult run;
+  {
+    ProgressLine line;
+    lha::RunOptions options;
+    options.progress = [&line](const lha::Progress& progress) {
+      return !interrupted.load() && line.Show(progress);
+    };
+    run = lha::RunCommandLine(lha::JoinWords(arguments), options);
+  }
   std::fputs(run.output.c_str(), stdout);
+  if (interrupted.load()) return kInterruptedStatus;
   return ExitStatusFor(run.result);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lha/format/crc16.h"
+#include "lha/progress.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -59,14 +60,14 @@ std::unique_ptr<Decoder> DecoderFor(const Attempt& attempt, ByteSource& packed, 
   return MakeDecoder(attempt.method, packed, size, attempt.ringFill);
 }
 
-// One decoding pass. Sets `crc` to the CRC of what was produced.
+// One decoding pass. Sets `crc` to the CRC of the `produced` bytes.
 ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const Attempt& attempt,
-                        EntrySink& sink, std::uint16_t& crc) {
+                        EntrySink& sink, std::uint16_t& crc, std::uint64_t& produced) {
   std::unique_ptr<ByteSource> packed = reader.OpenData(entry);
   std::unique_ptr<Decoder> decoder = DecoderFor(attempt, *packed, entry.originalSize);
   if (!decoder) return {kUnlhaUnsupported, "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
   std::vector<std::uint8_t> buffer(kChunk);
-  std::uint64_t produced = 0;
+  produced = 0;
   crc = 0;
   try {
     while (produced < entry.originalSize) {
@@ -76,6 +77,7 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
       produced += got;
       std::string problem;
       if (!sink.Write(buffer.data(), got, problem)) return {kUnlhaWriteFailed, problem};
+      if (!ProgressAdvance(got)) return {kUnlhaCancelled, std::string(kCancelledSentence)};
     }
   } catch (const DecodeError& e) {
     return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " is damaged: " + AsPhrase(e.what()) + "."};
@@ -92,13 +94,15 @@ ArchiveError ReadEntryData(const ArchiveReader& reader, const Entry& entry, Entr
   }
   ArchiveError firstFailure;
   bool first = true;
+  std::uint64_t produced = 0;
   for (const Attempt& attempt : AttemptsFor(entry.method)) {
     std::string problem;
     if (!first && !sink.Restart(problem)) return {kUnlhaWriteFailed, problem};
+    ProgressRewind(produced);  // a retry starts the entry's share over
     std::uint16_t crc = 0;
-    ArchiveError error = DecodeOnce(reader, entry, attempt, sink, crc);
+    ArchiveError error = DecodeOnce(reader, entry, attempt, sink, crc, produced);
     if (error.code == kUnlhaOk && (!entry.crc || crc == *entry.crc)) return {};
-    if (error.code == kUnlhaWriteFailed) return error;
+    if (error.code == kUnlhaWriteFailed || error.code == kUnlhaCancelled) return error;
     if (error.code == kUnlhaUnsupported && !first) continue;  // that variant cannot be tried here
     if (error.code == kUnlhaUnsupported) return error;
     if (error.code == kUnlhaOk) error = {kUnlhaCorrupt, "CRC error in " + Quoted(entry) + ": the data is damaged."};

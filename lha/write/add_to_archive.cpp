@@ -1,5 +1,6 @@
 #include <map>
 
+#include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/add_plan.h"
 #include "lha/write/change_frame.h"
@@ -38,6 +39,14 @@ ArchiveError AddToArchive(const AddRequest& request) {
     for (std::size_t i = 0; i < plan.size(); ++i) planned.emplace(plan[i].storedPath, i);
     std::vector<bool> written(plan.size(), false);
 
+    for (const Entry& entry : existing.entries()) {
+      if (entry.path.empty() || !planned.contains(ComparablePath(entry.path))) {
+        ProgressAddTotal(entry.headerSize + entry.packedSize);
+      }
+    }
+    for (const PlannedItem& item : plan) {
+      if (item.kind == PlannedItem::Kind::kFile) ProgressAddTotal(static_cast<std::uint64_t>(item.info.st_size));
+    }
     ArchiveRewrite out(request.archive);
     existing.CopyLeadingBytes(out);
     for (const Entry& entry : existing.entries()) {

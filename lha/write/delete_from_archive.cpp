@@ -1,4 +1,5 @@
 #include "lha/read/name_match.h"
+#include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/change_frame.h"
 #include "lha/write/change_requests.h"
@@ -25,6 +26,10 @@ ArchiveError DeleteFromArchive(const std::string& archive, const std::vector<std
                                                    "\"; the archive was not changed.");
     }
 
+    for (std::size_t i = 0; i < existing.entries().size(); ++i) {
+      const Entry& entry = existing.entries()[i];
+      if (!selection.selected[i]) ProgressAddTotal(entry.headerSize + entry.packedSize);
+    }
     ArchiveRewrite out(archive);
     existing.CopyLeadingBytes(out);
     for (std::size_t i = 0; i < existing.entries().size(); ++i) {

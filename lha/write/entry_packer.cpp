@@ -10,6 +10,7 @@
 
 #include "lha/format/crc16.h"
 #include "lha/encode/lzh_encoder.h"
+#include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/level2_header.h"
 #include "lha/write/write_failure.h"
@@ -91,6 +92,11 @@ class ArchiveSink : public PackedSink {
   std::uint64_t written_ = 0;
 };
 
+// Unwinds into the rewrite's cleanup, which discards the new archive.
+void AdvanceOrCancel(std::uint64_t bytes) {
+  if (!ProgressAdvance(bytes)) throw WriteFailure(kUnlhaCancelled, std::string(kCancelledSentence));
+}
+
 struct DataResult {
   std::uint64_t plainSize = 0;
   std::uint16_t crc = 0;
@@ -110,6 +116,7 @@ DataResult CopyStored(SourceFile& source, std::uint64_t expectedSize, ArchiveRew
     result.plainSize += n;
     if (result.plainSize > kLargestEntry) break;
     out.Append(chunk.data(), n);
+    AdvanceOrCancel(n);
   }
   return result;
 }
@@ -127,9 +134,11 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
       result.plainSize += n;
       if (result.plainSize > kLargestEntry) return result;
       encoder.Write(chunk.data(), n);
+      AdvanceOrCancel(n);
     }
     encoder.Finish();
   } catch (const ArchiveSink::NotSmaller&) {
+    ProgressRewind(result.plainSize);  // the file is read again, stored
     return std::nullopt;
   }
   // The file may have grown while it was read; the budget was its old size.
@@ -142,6 +151,7 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
 void PackFileEntry(const std::string& sourcePath, const struct stat& info, const StoredPath& stored,
                    PackMethod method, ArchiveRewrite& out) {
   SourceFile source(sourcePath);
+  ProgressBeginEntry(sourcePath);
   if (static_cast<std::uint64_t>(info.st_size) > kLargestEntry) {
     throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
   }

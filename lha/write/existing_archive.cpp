@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/write_failure.h"
 
@@ -69,6 +70,9 @@ void ExistingArchive::CopyRange(std::uint64_t offset, std::uint64_t length, Arch
       throw WriteFailure(kUnlhaCorrupt, "Cannot read the archive " + Quoted(path_) + ": " + why + ".");
     }
     out.Append(buffer.data(), static_cast<std::size_t>(got));
+    if (!ProgressAdvance(static_cast<std::uint64_t>(got))) {
+      throw WriteFailure(kUnlhaCancelled, std::string(kCancelledSentence));
+    }
     offset += static_cast<std::uint64_t>(got);
     length -= static_cast<std::uint64_t>(got);
   }
