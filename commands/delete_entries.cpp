@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/output_buffer.h"
@@ -52,9 +53,8 @@ void RemovalPass(ListBox& list, const EntrySet& deleted) {
 
 void DeleteSelected(Window& window) {
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
+  const Hourglass hourglass(window.Screen);
   RemovalPass(window.List1, DeletePass(window));
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 }  // namespace kobiki

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/output_buffer.h"
@@ -57,12 +58,11 @@ void ViewEntries(Window& window, const std::string& folderText, const std::strin
 
 void ViewSelected(Window& window, const std::string& editorPrefix) {
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
+  const Hourglass hourglass(window.Screen);
   const std::string folder = TemporaryFolderOf(window.vars.ReadmePath);
   if (EnterTemporaryFolder(window, folder)) {
     ViewEntries(window, StripTrailingBackslash(folder), ProgramOf(editorPrefix));
   }
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 }  // namespace kobiki
