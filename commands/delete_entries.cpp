@@ -20,13 +20,10 @@ using EntrySet = std::set<std::string>;
 EntrySet DeletePass(Window& window) {
   EntrySet deleted;
   const std::string folderText = FolderTextOf(window.CMDialog1.FileName);
-  const int rowCount = window.List1.RowCount();
-  for (int i = 0; i < rowCount; ++i) {
-    if (!window.List1.IsSelected(i)) continue;
-    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
-    if (!entry || deleted.count(*entry)) continue;
-    if (RunOrReport(window, DeleteEntryCommand(window.vars.ArchivePath, folderText, *entry))) {
-      deleted.insert(*entry);
+  for (const std::string& entry : SelectedEntries(window.List1)) {
+    if (deleted.count(entry)) continue;
+    if (RunOrReport(window, DeleteEntryCommand(window.vars.ArchivePath, folderText, entry))) {
+      deleted.insert(entry);
     }
   }
   return deleted;

@@ -37,13 +37,9 @@ void ExtractSelected(Window& window) {
 
   PrepareOutputBuffer(window.vars);
   const Hourglass hourglass(window.Screen);
-  const int rowCount = window.List1.RowCount();
-  for (int i = 0; i < rowCount; ++i) {
-    if (!window.List1.IsSelected(i)) continue;
-    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
-    if (!entry) continue;
-    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName),
-                                            *entry));
+  const std::string folderText = FolderTextOf(dialog.FileName);
+  for (const std::string& entry : SelectedEntries(window.List1)) {
+    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, entry));
   }
 }
 
