@@ -1,6 +1,7 @@
 #include "archiver/list_archive.h"
 
 #include "archiver/failure_message.h"
+#include "archiver/hourglass.h"
 #include "archiver/parse_listing.h"
 #include "archiver/run_archiver.h"
 #include "lha/unlha.h"
@@ -10,20 +11,6 @@ namespace kobiki {
 namespace {
 
 constexpr int32_t kBufferSize = 20000;
-
-// The hourglass from construction until the end of the scope, however it ends.
-class Hourglass {
- public:
-  explicit Hourglass(MousePointer& screen) : screen_(screen) {
-    screen_.Set(MousePointer::kHourglass);
-  }
-  ~Hourglass() { screen_.Set(MousePointer::kDefault); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-
- private:
-  MousePointer& screen_;
-};
 
 int32_t RunListing(Window& window) {
   const std::string commandLine = "l " + lha::QuoteWord(window.vars.ArchivePath);
@@ -41,7 +28,7 @@ void ListArchive(Window& window) {
   window.List1.Clear();
   window.vars.BufferSize = kBufferSize;
   int32_t result;
-  {
+  {  // ends before the failure's box, which shows without the hourglass
     Hourglass hourglass(window.Screen);
     result = RunListing(window);
     window.ClipboardText.SetText(window.vars.OutputBuffer);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/output_buffer.h"
@@ -19,13 +20,10 @@ using EntrySet = std::set<std::string>;
 EntrySet DeletePass(Window& window) {
   EntrySet deleted;
   const std::string folderText = FolderTextOf(window.CMDialog1.FileName);
-  const int rowCount = window.List1.RowCount();
-  for (int i = 0; i < rowCount; ++i) {
-    if (!window.List1.IsSelected(i)) continue;
-    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
-    if (!entry || deleted.count(*entry)) continue;
-    if (RunOrReport(window, DeleteEntryCommand(window.vars.ArchivePath, folderText, *entry))) {
-      deleted.insert(*entry);
+  for (const std::string& entry : SelectedEntries(window.List1)) {
+    if (deleted.count(entry)) continue;
+    if (RunOrReport(window, DeleteEntryCommand(window.vars.ArchivePath, folderText, entry))) {
+      deleted.insert(entry);
     }
   }
   return deleted;
@@ -52,9 +50,8 @@ void RemovalPass(ListBox& list, const EntrySet& deleted) {
 
 void DeleteSelected(Window& window) {
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
+  const Hourglass hourglass(window.Screen);
   RemovalPass(window.List1, DeletePass(window));
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 }  // namespace kobiki

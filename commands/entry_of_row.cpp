@@ -1,5 +1,7 @@
 #include "commands/entry_of_row.h"
 
+#include <utility>
+
 namespace kobiki {
 namespace {
 
@@ -40,6 +42,17 @@ std::optional<std::string> EntryOfRow(const ListRow& row) {
   if (row.isTotals) return std::nullopt;
   if (row.entryPath) return *row.entryPath;
   return TrimBlanks(FirstCharacters(row.text, kNameColumns));
+}
+
+std::vector<std::string> SelectedEntries(const ListBox& list) {
+  std::vector<std::string> entries;
+  const int rowCount = list.RowCount();
+  for (int i = 0; i < rowCount; ++i) {
+    if (!list.IsSelected(i)) continue;
+    std::optional<std::string> entry = EntryOfRow(list.Row(i));
+    if (entry) entries.push_back(std::move(*entry));
+  }
+  return entries;
 }
 
 }  // namespace kobiki

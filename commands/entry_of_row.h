@@ -1,9 +1,10 @@
-// Which archive entry a row of List1 stands for.
+// Which archive entries the rows of List1 stand for.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archiver/ports.h"
 
@@ -15,6 +16,11 @@ namespace kobiki {
 // not an entry line) falls back to its first 12 characters, trimmed of
 // blanks. The totals row names no entry.
 std::optional<std::string> EntryOfRow(const ListRow& row);
+
+// The entries of the selected rows of `list`, in row order, whatever order
+// they were selected in. A selected row that names no entry adds nothing;
+// rows that share a listed path give it once each.
+std::vector<std::string> SelectedEntries(const ListBox& list);
 
 // The first `count` characters of UTF-8 `text` (all of it when shorter).
 std::string_view FirstCharacters(std::string_view text, int count);

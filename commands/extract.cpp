@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/output_buffer.h"
@@ -35,16 +36,11 @@ void ExtractSelected(Window& window) {
   if (dialog.ShowSave() != 0) return;
 
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
-  const int rowCount = window.List1.RowCount();
-  for (int i = 0; i < rowCount; ++i) {
-    if (!window.List1.IsSelected(i)) continue;
-    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
-    if (!entry) continue;
-    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName),
-                                            *entry));
+  const Hourglass hourglass(window.Screen);
+  const std::string folderText = FolderTextOf(dialog.FileName);
+  for (const std::string& entry : SelectedEntries(window.List1)) {
+    RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, entry));
   }
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 void ExtractAll(Window& window) {
@@ -56,9 +52,8 @@ void ExtractAll(Window& window) {
   if (dialog.ShowSave() != 0) return;
 
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
+  const Hourglass hourglass(window.Screen);
   RunOrReport(window, ExtractAllCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName)));
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 }  // namespace kobiki

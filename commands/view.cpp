@@ -1,7 +1,8 @@
 #include "commands/view.h"
 
-#include <optional>
+#include <string>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/output_buffer.h"
@@ -39,16 +40,12 @@ void StartEditor(Window& window, const std::string& program, const std::string& 
 }
 
 void ViewEntries(Window& window, const std::string& folderText, const std::string& program) {
-  const int rowCount = window.List1.RowCount();
-  for (int i = 0; i < rowCount; ++i) {
-    if (!window.List1.IsSelected(i)) continue;
-    const std::optional<std::string> entry = EntryOfRow(window.List1.Row(i));
-    if (!entry) continue;
+  for (const std::string& entry : SelectedEntries(window.List1)) {
     // After a failed extraction the path holds an older copy, nothing, or
     // something planted there (a link out of the folder): never the entry,
     // so no editor is opened on it.
-    if (RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, *entry))) {
-      StartEditor(window, program, folderText + "/" + *entry);
+    if (RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, entry))) {
+      StartEditor(window, program, folderText + "/" + entry);
     }
   }
 }
@@ -57,12 +54,11 @@ void ViewEntries(Window& window, const std::string& folderText, const std::strin
 
 void ViewSelected(Window& window, const std::string& editorPrefix) {
   PrepareOutputBuffer(window.vars);
-  window.Screen.Set(MousePointer::kHourglass);
+  const Hourglass hourglass(window.Screen);
   const std::string folder = TemporaryFolderOf(window.vars.ReadmePath);
   if (EnterTemporaryFolder(window, folder)) {
     ViewEntries(window, StripTrailingBackslash(folder), ProgramOf(editorPrefix));
   }
-  window.Screen.Set(MousePointer::kDefault);
 }
 
 }  // namespace kobiki
