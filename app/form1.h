@@ -11,8 +11,8 @@
 #include "app/desktop_ports.h"
 #include "app/file_dialog.h"
 #include "app/list_box_view.h"
-#include "app/shared_variables.h"
 #include "archiver/ports.h"
+#include "archiver/shared_variables.h"
 #include "commands/program_starter_linux.h"
 
 class QLabel;

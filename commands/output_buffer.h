@@ -1,7 +1,7 @@
 // The output buffer the menu commands hand to their archiver runs.
 #pragma once
 
-#include "app/shared_variables.h"
+#include "archiver/shared_variables.h"
 
 namespace kobiki {
 
