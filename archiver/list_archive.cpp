@@ -9,8 +9,6 @@
 namespace kobiki {
 namespace {
 
-constexpr int32_t kBufferSize = 20000;
-
 // The hourglass from construction until the end of the scope, however it ends.
 class Hourglass {
  public:
@@ -39,7 +37,7 @@ int32_t RunListing(Window& window) {
 
 void ListArchive(Window& window) {
   window.List1.Clear();
-  window.vars.BufferSize = kBufferSize;
+  window.vars.BufferSize = kArchiverOutputSize;
   int32_t result;
   {
     Hourglass hourglass(window.Screen);
