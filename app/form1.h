@@ -11,9 +11,9 @@
 #include "app/desktop_ports.h"
 #include "app/file_dialog.h"
 #include "app/list_box_view.h"
-#include "app/shared_variables.h"
+#include "app/programs/program_starter_linux.h"
 #include "archiver/ports.h"
-#include "commands/program_starter_linux.h"
+#include "archiver/shared_variables.h"
 
 class QLabel;
 

@@ -8,7 +8,7 @@
 namespace kobiki {
 
 inline constexpr char kProductName[] = "Kobiki";
-inline constexpr char kProductVersion[] = "1.00";
+inline constexpr char kProductVersion[] = KOBIKI_VERSION;  // the CMake project's version
 
 // The text to print for --version or --help given as the first argument,
 // or no value when the window is to open.

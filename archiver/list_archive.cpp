@@ -10,8 +10,6 @@
 namespace kobiki {
 namespace {
 
-constexpr int32_t kBufferSize = 20000;
-
 int32_t RunListing(Window& window) {
   const std::string commandLine = "l " + lha::QuoteWord(window.vars.ArchivePath);
   int32_t result = RunArchiver(window, commandLine);
@@ -26,7 +24,7 @@ int32_t RunListing(Window& window) {
 
 void ListArchive(Window& window) {
   window.List1.Clear();
-  window.vars.BufferSize = kBufferSize;
+  window.vars.BufferSize = kArchiverOutputSize;
   int32_t result;
   {  // ends before the failure's box, which shows without the hourglass
     Hourglass hourglass(window.Screen);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shared_variables.h"
+#include "archiver/shared_variables.h"
 
 namespace kobiki {
 

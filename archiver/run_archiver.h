@@ -8,6 +8,10 @@
 
 namespace kobiki {
 
+// The output buffer the listing and every command's run start with; a
+// listing that does not fit is asked for again at the size the engine names.
+inline constexpr int32_t kArchiverOutputSize = 20000;
+
 // Calls the engine once with `commandLine` and an output buffer of
 // vars.BufferSize bytes, then puts what the engine wrote (up to its
 // terminating NUL, never what an earlier run left) into vars.OutputBuffer.

@@ -2,8 +2,9 @@
 #
 # One GoogleTest executable, its tests registered with CTest one by one.
 # Every test sees KOBIKI_CORPUS_DIR (the shared archive corpus),
-# KOBIKI_BINARY_DIR (the build folder, where kobiki-lha and kobiki live)
-# and KOBIKI_SOURCE_DIR.
+# KOBIKI_BINARY_DIR (the build folder, where kobiki-lha and kobiki live),
+# KOBIKI_SOURCE_DIR and KOBIKI_VERSION (the project's, as the programs
+# print it).
 function(kobiki_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -11,7 +12,8 @@ function(kobiki_add_test name)
   target_compile_definitions(${name} PRIVATE
     KOBIKI_CORPUS_DIR="${KOBIKI_CORPUS_DIR}"
     KOBIKI_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    KOBIKI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    KOBIKI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KOBIKI_VERSION="${PROJECT_VERSION}")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commands/command_lines.h"
-#include "commands/output_buffer.h"
+#include "commands/prepare_output_buffer.h"
 #include "commands/run_or_report.h"
 #include "text/path_pieces.h"
 

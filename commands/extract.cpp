@@ -5,7 +5,7 @@
 #include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
-#include "commands/output_buffer.h"
+#include "commands/prepare_output_buffer.h"
 #include "commands/run_or_report.h"
 
 namespace kobiki {

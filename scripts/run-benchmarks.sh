@@ -3,7 +3,7 @@
 set -eu
 BUILD="${1:-build}"
 found=0
-for b in "$BUILD"/bench/*/bench_*; do
+for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue
   found=1
   echo "== $b"

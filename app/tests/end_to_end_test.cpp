@@ -157,7 +157,7 @@ TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
   program.start(KOBIKI_BINARY_DIR "/kobiki", {"--version"});
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(program.readAllStandardOutput().toStdString(), "Kobiki 1.00\n");
+  EXPECT_EQ(program.readAllStandardOutput().toStdString(), "Kobiki " KOBIKI_VERSION "\n");
 
   program.start(KOBIKI_BINARY_DIR "/kobiki", {"--help"});
   ASSERT_TRUE(program.waitForFinished(10000));

@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "lha/engine.h"
 #include "lha/format/crc16.h"
-#include "lha/unlha.h"
 
 namespace {
 
@@ -92,11 +91,10 @@ void RunShell(benchmark::State& state, const std::string& command) {
 
 void BM_EngineListInProcess(benchmark::State& state) {
   const std::string command = "l " + TheArchive().path();
-  std::vector<char> output(4 << 20);
   for (auto _ : state) {
-    const int32_t result = Unlha(0, command.c_str(), output.data(), static_cast<int32_t>(output.size()));
-    if (result != kUnlhaOk) state.SkipWithError("listing failed");
-    benchmark::DoNotOptimize(output.data());
+    const lha::RunResult run = lha::RunCommandLine(command);
+    if (run.result != kUnlhaOk) state.SkipWithError("listing failed");
+    benchmark::DoNotOptimize(run.output.data());
   }
   state.SetItemsProcessed(state.iterations() * kEntries);
 }

@@ -1,11 +1,14 @@
 // How long the window takes to show a big archive, against the engine's own
 // listing of the same archive in the same run.
 //
-//   EngineListing   Unlha("l ...") in process, with the did-not-fit retry
+//   EngineListing   lha::RunCommandLine("l ...") in process: the engine's
+//                   own work, one run with no caller buffer
 //   ToolListing     the shell tool: kobiki-lha l <archive> > /dev/null
 //   WindowOpen      OpenArchive on the window's real list, clipboard, wait
 //                   cursor and engine, until the rows are in the list and
-//                   the list has painted
+//                   the list has painted. It goes through EngineArchiver
+//                   and Unlha with the window's own buffer and did-not-fit
+//                   retry on purpose: that path is part of what it measures.
 //
 // Target: WindowOpen at most twice EngineListing, and 10,000 entries under
 // half a second.
@@ -15,16 +18,15 @@
 #include <QDir>
 #include <cstdlib>
 #include <map>
-#include <vector>
 
 #include "app/desktop_ports.h"
 #include "app/engine_archiver.h"
 #include "app/list_box_view.h"
 #include "archiver/testing/fake_window.h"
 #include "bench/window/many_entries_archive.h"
-#include "commands/open_archive.h"
-#include "lha/unlha.h"
 #include "archiver/parse_listing.h"
+#include "commands/open_archive.h"
+#include "lha/engine.h"
 
 namespace {
 
@@ -40,15 +42,10 @@ const std::string& ArchiveOf(int entries) {
 
 void EngineListing(benchmark::State& state) {
   const std::string commandLine = "l " + ArchiveOf(static_cast<int>(state.range(0)));
-  std::vector<char> buffer(20000);
   for (auto _ : state) {
-    int32_t result = Unlha(0, commandLine.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-    if (result == kUnlhaDidNotFit) {
-      buffer.resize(static_cast<std::size_t>(UnlhaOutputSize()));
-      result = Unlha(0, commandLine.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-    }
-    if (result != kUnlhaOk) state.SkipWithError("the engine could not list the archive");
-    benchmark::DoNotOptimize(buffer.data());
+    const lha::RunResult run = lha::RunCommandLine(commandLine);
+    if (run.result != kUnlhaOk) state.SkipWithError("the engine could not list the archive");
+    benchmark::DoNotOptimize(run.output.data());
   }
 }
 
@@ -61,13 +58,7 @@ void ToolListing(benchmark::State& state) {
   }
 }
 
-std::string ListingOf(int entries) {
-  const std::string commandLine = "l " + ArchiveOf(entries);
-  Unlha(0, commandLine.c_str(), nullptr, 0);
-  std::vector<char> buffer(static_cast<std::size_t>(UnlhaOutputSize()));
-  Unlha(0, commandLine.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-  return buffer.data();
-}
+std::string ListingOf(int entries) { return lha::RunCommandLine("l " + ArchiveOf(entries)).output; }
 
 // The parser alone, on the engine's listing.
 void ParseOnly(benchmark::State& state) {

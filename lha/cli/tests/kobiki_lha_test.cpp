@@ -42,7 +42,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
 TEST(KobikiLhaTest, HelpAndVersion) {
   const ToolRun version = RunTool({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "kobiki-lha 1.00\n");
+  EXPECT_EQ(version.output, "kobiki-lha " KOBIKI_VERSION "\n");
   const ToolRun help = RunTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: kobiki-lha"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "commands/child_process.h"
+#include "app/programs/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "commands/program_starter_linux.h"
+#include "app/programs/program_starter_linux.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "commands/child_process.h"
-#include "commands/desktop_file.h"
+#include "app/programs/child_process.h"
+#include "app/programs/desktop_file.h"
 #include "commands/tests/test_support.h"
 
 namespace kobiki {

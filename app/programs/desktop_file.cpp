@@ -1,4 +1,4 @@
-#include "commands/desktop_file.h"
+#include "app/programs/desktop_file.h"
 
 #include <sys/stat.h>
 

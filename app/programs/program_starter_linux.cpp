@@ -1,7 +1,7 @@
-#include "commands/program_starter_linux.h"
+#include "app/programs/program_starter_linux.h"
 
-#include "commands/child_process.h"
-#include "commands/desktop_file.h"
+#include "app/programs/child_process.h"
+#include "app/programs/desktop_file.h"
 
 namespace kobiki {
 namespace {
