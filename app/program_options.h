@@ -8,7 +8,8 @@
 namespace kobiki {
 
 inline constexpr char kProductName[] = "Kobiki";
-inline constexpr char kProductVersion[] = "1.00";
+// The project's version, given by the build.
+inline constexpr char kProductVersion[] = KOBIKI_VERSION;
 
 // The text to print for --version or --help given as the first argument,
 // or no value when the window is to open.
