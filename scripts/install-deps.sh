@@ -14,6 +14,9 @@ PACKAGES="
   clang libclang-rt-dev
   lhasa 7zip libarchive-tools jlha-utils
   gzip time
+  librsvg2-bin dpkg-dev
+  desktop-file-utils appstream shared-mime-info groff man-db bsdextrautils lintian
+  xclip imagemagick
 "
 
 missing=""
