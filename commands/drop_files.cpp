@@ -37,15 +37,15 @@ std::string AddDroppedFilesQuestion(const std::string& archive,
                                     const std::vector<std::string>& files) {
   // Files are stored under their own names and folders with their trees,
   // so the names shown are the ones the entries get.
-  std::string text =
-      "書庫 " + archive + " に次の " + std::to_string(files.size()) + " 個を追加しますか?\n\n";
+  std::string text = "書庫に次の " + std::to_string(files.size()) + " 個を追加しますか?\n\n";
   for (std::size_t i = 0; i < files.size() && i < kNamesShown; ++i) {
     text += "  " + LastComponent(files[i]) + "\n";
   }
   if (files.size() > kNamesShown) {
     text += "  ほか " + std::to_string(files.size() - kNamesShown) + " 個\n";
   }
-  text += "\n書庫の中に同じパスの項目があるときは、その項目を置き換えます。";
+  text += "\n書庫: " + archive + "\n";
+  text += "書庫の中に同じパスの項目があるときは、その項目を置き換えます。";
   return text;
 }
 
