@@ -3,11 +3,16 @@
 #            engine's and parser's tests again under ASan and UBSan
 #            ($(BUILD)-asan) and each fuzz target for 20 s ($(BUILD)-fuzz)
 # make bench builds and runs the benchmarks (on demand, not part of test)
+# make install  builds, then installs kobiki and kobiki-lha with their desktop
+#            entry, icons, MIME data, metainfo and manual pages under $(PREFIX)
+#            (default /usr/local), below $(DESTDIR) when that is set
+# make package  builds $(BUILD)/kobiki_<version>_amd64.deb
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench install package clean
 
 all: build
 
@@ -28,6 +33,13 @@ run: build
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
+
+# cmake --install reads DESTDIR from the environment.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

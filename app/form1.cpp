@@ -1,6 +1,8 @@
 #include "app/form1.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -8,12 +10,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <functional>
 
 #include "app/list_font.h"
 #include "app/list_size.h"
 #include "app/twips.h"
 #include "commands/delete_entries.h"
+#include "commands/drop_files.h"
 #include "commands/extract.h"
 #include "commands/open_archive.h"
 #include "commands/view.h"
@@ -37,13 +41,16 @@ Form1::Form1(Archiver& engine)
       cmDialog1_(this),
       messages_(this),
       window_{vars_,    *list1_,  cmDialog1_, screen_, messages_, clipboard_,
-              programs_, folder_, engine,     reinterpret_cast<uintptr_t>(this)} {
+              programs_, folder_, engine,     reinterpret_cast<uintptr_t>(this)},
+      question_(this) {
   setWindowTitle("Kobiki Ver.97.04");
   setWindowIcon(QIcon(QPixmap(kobiki_icon_xpm)));
   BuildMenu();
   PlaceControls();
   setGeometry(Px(1188), Px(1884), Px(6252), Px(4428));
   list1_->setFocus();
+  setAcceptDrops(true);
+  list1_->SetDragData([this] { return DragDataForSelectedRows(); });
 }
 
 int Form1::Px(int twips) const { return TwipsToPixels(twips, dotsPerInch_); }
@@ -102,6 +109,32 @@ void Form1::ResizeList() {
 }
 
 void Form1::ExitProgram() { close(); }
+
+QMimeData* Form1::DragDataForSelectedRows() {
+  const std::vector<std::string> files = ExtractSelectedForDrag(window_, dragFolders_);
+  return files.empty() ? nullptr : DragDataForFiles(files);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  if (MeaningOfDrop(DroppedFiles(*event->mimeData()), vars_.ArchivePath) == DropMeaning::kNothing) {
+    event->ignore();
+    return;
+  }
+  // Never a move: a file manager would then delete what was dropped.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  std::vector<std::string> files = DroppedFiles(*event->mimeData());
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // The drop returns first: the program it came from waits for it to end,
+  // and would wait through the question otherwise.
+  QTimer::singleShot(0, this, [this, files = std::move(files)] {
+    DropFiles(window_, question_, files);
+  });
+}
 
 void Form1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

@@ -9,13 +9,17 @@
 #include <QMainWindow>
 
 #include "app/desktop_ports.h"
+#include "app/drag_and_drop.h"
 #include "app/file_dialog.h"
 #include "app/list_box_view.h"
 #include "app/programs/program_starter_linux.h"
 #include "archiver/ports.h"
+#include "app/programs/program_starter_linux.h"
 #include "archiver/shared_variables.h"
+#include "commands/drag_out.h"
 
 class QLabel;
+class QMimeData;
 
 namespace kobiki {
 
@@ -34,9 +38,16 @@ class Form1 : public QMainWindow {
   void ResizeList();
   void ExitProgram();
 
+  // What rows dragged out of List1 carry: their entries, extracted into a
+  // folder of their own, offered as files; null when nothing came out.
+  QMimeData* DragDataForSelectedRows();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Files dropped on the window are opened or added (commands/drop_files.h).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   int Px(int twips) const;
@@ -54,6 +65,8 @@ class Form1 : public QMainWindow {
   LinuxProgramStarter programs_;
   ProcessFolder folder_;
   Window window_;
+  YesNoBox question_;
+  DragFolders dragFolders_;
 };
 
 }  // namespace kobiki

@@ -1,5 +1,7 @@
 #include "app/list_box_view.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <iterator>
 
 namespace kobiki {
@@ -65,5 +67,20 @@ void ListBoxView::RemoveRow(int index) {
 }
 
 void ListBoxView::Clear() { model_.Clear(); }
+
+void ListBoxView::SetDragData(std::function<QMimeData*()> make) {
+  makeDragData_ = std::move(make);
+  setDragEnabled(static_cast<bool>(makeDragData_));
+  setDragDropMode(makeDragData_ ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+}
+
+void ListBoxView::startDrag(Qt::DropActions) {
+  QMimeData* data = makeDragData_ ? makeDragData_() : nullptr;
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->setPixmap(window()->windowIcon().pixmap(32, 32));
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
 
 }  // namespace kobiki

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <functional>
 #include <vector>
 
 #include "archiver/ports.h"
@@ -40,8 +41,16 @@ class ListBoxView : public QListView, public ListBox {
   void RemoveRow(int index) override;
   void Clear() override;
 
+  // Rows dragged out carry what `make` returns (null: no drag), and are
+  // only ever copied.
+  void SetDragData(std::function<QMimeData*()> make);
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override;
+
  private:
   RowModel model_;
+  std::function<QMimeData*()> makeDragData_;
 };
 
 }  // namespace kobiki

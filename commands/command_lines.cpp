@@ -4,6 +4,15 @@
 #include "text/path_pieces.h"
 
 namespace kobiki {
+namespace {
+
+std::string QuotedWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += " " + lha::QuoteWord(word);
+  return text;
+}
+
+}  // namespace
 
 std::string FolderTextOf(std::string_view path) {
   return StripTrailingBackslash(DirectoryOf(path));
@@ -27,6 +36,16 @@ std::string DeleteEntryCommand(std::string_view archive, std::string_view folder
 
 std::string AddFileCommand(std::string_view archive, std::string_view file) {
   return "a " + lha::QuoteWord(archive) + " " + lha::QuoteWord(file);
+}
+
+std::string AddFilesCommand(std::string_view archive, const std::vector<std::string>& files) {
+  return "a " + lha::QuoteWord(archive) + QuotedWords(files);
+}
+
+std::string ExtractEntriesCommand(std::string_view archive, std::string_view folderText,
+                                  const std::vector<std::string>& entries) {
+  return "x -c " + lha::QuoteWord(archive) + " " + lha::QuoteFolder(folderText) +
+         QuotedWords(entries);
 }
 
 }  // namespace kobiki

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kobiki {
 
@@ -28,5 +29,12 @@ std::string DeleteEntryCommand(std::string_view archive, std::string_view folder
 
 // a <archive> <file>
 std::string AddFileCommand(std::string_view archive, std::string_view file);
+
+// a <archive> <file>...
+std::string AddFilesCommand(std::string_view archive, const std::vector<std::string>& files);
+
+// x -c <archive> <folder>/ <entry>...
+std::string ExtractEntriesCommand(std::string_view archive, std::string_view folderText,
+                                  const std::vector<std::string>& entries);
 
 }  // namespace kobiki

@@ -15,6 +15,9 @@ PACKAGES="
   lhasa 7zip libarchive-tools jlha-utils
   gzip time
   clang-format
+  librsvg2-bin dpkg-dev
+  desktop-file-utils appstream shared-mime-info groff man-db bsdextrautils lintian
+  xclip imagemagick
 "
 
 missing=""

@@ -13,6 +13,7 @@ TEST(ProgramOptionsTest, VersionAndHelpAreAnsweredBeforeStart) {
   const std::optional<std::string> help = AnswerBeforeStart({"--help"});
   ASSERT_TRUE(help.has_value());
   EXPECT_NE(help->find("--version"), std::string::npos);
+  EXPECT_NE(help->find("--open"), std::string::npos);
 }
 
 TEST(ProgramOptionsTest, EverythingElseOpensTheWindow) {

@@ -92,6 +92,37 @@ TEST(StartUpTest, AnArchiveArgumentIsListedUnderItsAbsolutePath) {
   EXPECT_EQ(run.w.vars.Words[1], "sub dir/Old.LZH");
 }
 
+TEST(StartUpTest, OpenOptionListsItsFileWhateverItsName) {
+  // What a file manager runs: "kobiki --open %f", the file recognised by
+  // its content; the name need not hold an archive's extension.
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string archivePath;
+    std::vector<std::string> commandLines;
+    std::size_t messages;
+  };
+  const std::string here = std::filesystem::current_path().string();
+  const Case cases[] = {
+      {{"--open", "/home/me/download.bin"}, "/home/me/download.bin", {"l /home/me/download.bin"}, 0},
+      {{"--open", "/arc/TOOLS.LZH"}, "/arc/TOOLS.LZH", {"l /arc/TOOLS.LZH"}, 0},
+      {{"--open", "rel/a b"}, here + "/rel/a b", {"l \"" + here + "/rel/a b\""}, 0},
+      {{"--open", "--open"}, here + "/--open", {"l " + here + "/--open"}, 0},
+      {{"--open"}, "", {}, 0},  // started from the menu without a file
+      {{"--open", "/arc/a.lzh", "/arc/b.lzh"}, "", {}, 1},
+  };
+  for (const Case& c : cases) {
+    StartUpRun run;
+    run.Run(c.arguments);
+    EXPECT_EQ(run.w.vars.ArchivePath, c.archivePath) << c.arguments.size();
+    EXPECT_EQ(run.w.archiver.commandLines, c.commandLines) << c.archivePath;
+    EXPECT_TRUE(run.w.dialog.shown.empty());
+    ASSERT_EQ(run.w.messages.shown.size(), c.messages);
+    if (c.messages) EXPECT_EQ(run.w.messages.shown[0].first, "err");
+    if (c.arguments.size() == 2) EXPECT_EQ(run.w.vars.Words[1], c.arguments[1]);
+    EXPECT_EQ(run.w.vars.Words[2], "");
+  }
+}
+
 TEST(StartUpTest, FilesGoToTheAddCommandWithTheirCount) {
   StartUpRun run;
   run.w.dialog.replies.push_back({0, "/arc/new.lzh"});
