@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/files.h"
 #include "testing/temp_folder.h"
 
 namespace lha::testing {
