@@ -25,6 +25,10 @@ struct MidRunSignal {
 };
 
 struct Program {
+  Program() = default;
+  explicit Program(std::vector<std::string> argv, std::string folder = {})
+      : argv(std::move(argv)), folder(std::move(folder)) {}
+
   // argv[0] is a path, or a name looked up on this process's PATH.
   std::vector<std::string> argv;
   std::string folder;  // where it runs; empty: this process's folder

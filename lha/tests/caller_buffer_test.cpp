@@ -2,15 +2,18 @@
 
 #include <cstring>
 
-#include "lha/tests/fixture_archive.h"
-#include "lha/tests/temp_folder.h"
 #include "lha/unlha.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::FixtureEntry;
-using testing::TempFolder;
+using kobiki::testing::BuildArchive;
+using kobiki::testing::FixtureEntry;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 // An archive whose listing takes several kilobytes.
 std::string ManyEntryArchive(const TempFolder& folder) {
@@ -22,7 +25,7 @@ std::string ManyEntryArchive(const TempFolder& folder) {
     entries.push_back(e);
   }
   const std::string path = folder / "many.lzh";
-  testing::WriteFile(path, testing::BuildArchive(entries));
+  WriteFile(path, BuildArchive(entries));
   return path;
 }
 

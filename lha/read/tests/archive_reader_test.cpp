@@ -4,17 +4,22 @@
 #include <sys/stat.h>
 
 #include "lha/format/crc16.h"
-#include "lha/tests/fixture_archive.h"
-#include "lha/tests/temp_folder.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/paths.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::BuildArchive;
-using testing::BuildEntry;
-using testing::FixtureEntry;
-using testing::TempFolder;
+using kobiki::testing::BuildArchive;
+using kobiki::testing::BuildEntry;
+using kobiki::testing::CorpusPath;
+using kobiki::testing::DosTime;
+using kobiki::testing::FixtureEntry;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 struct Walk {
   std::vector<Entry> entries;
@@ -40,7 +45,7 @@ Walk WalkArchive(const std::string& path) {
 
 Walk WalkBytes(const TempFolder& folder, const std::string& bytes) {
   const std::string path = folder / "fixture.lzh";
-  testing::WriteFile(path, bytes);
+  WriteFile(path, bytes);
   return WalkArchive(path);
 }
 
@@ -51,7 +56,7 @@ TEST(ArchiveReaderTest, ReadsEveryHeaderLevel) {
     e.level = level;
     e.name = "hello.txt";
     e.data = "Hello, world";
-    e.time = level < 2 ? testing::DosTime(2010, 1, 1, 0, 0, 0) : 1262304000;
+    e.time = level < 2 ? DosTime(2010, 1, 1, 0, 0, 0) : 1262304000;
     const Walk walk = WalkBytes(folder, BuildArchive({e}));
     ASSERT_FALSE(walk.error) << "level " << level << ": " << walk.error->message;
     ASSERT_EQ(walk.entries.size(), 1u) << "level " << level;
@@ -295,14 +300,14 @@ TEST(ArchiveReaderTest, FindsTheArchiveAfterAStubAndSkipsDecoys) {
 
 TEST(ArchiveReaderTest, OpenFailuresSayWhy) {
   TempFolder folder;
-  testing::WriteFile(folder / "text.txt", std::string(5000, 'a'));
-  testing::WriteFile(folder / "empty.lzh", "");
-  testing::WriteFile(folder / "marker.lzh", std::string(1, '\0'));
+  WriteFile(folder / "text.txt", std::string(5000, 'a'));
+  WriteFile(folder / "empty.lzh", "");
+  WriteFile(folder / "marker.lzh", std::string(1, '\0'));
   FixtureEntry e;
   e.name = "x";
   std::string damaged = BuildEntry(e);
   damaged[1] ^= 0x10;
-  testing::WriteFile(folder / "damaged.lzh", damaged);
+  WriteFile(folder / "damaged.lzh", damaged);
 
   EXPECT_EQ(WalkArchive(folder / "missing.lzh").error->code, kUnlhaNoArchive);
   EXPECT_EQ(WalkArchive(folder.path()).error->code, kUnlhaNoArchive);
@@ -316,7 +321,6 @@ TEST(ArchiveReaderTest, OpenFailuresSayWhy) {
 }
 
 TEST(ArchiveReaderTest, CorpusQuirksOfRealWriters) {
-  const std::string corpus = KOBIKI_CORPUS_DIR;
   struct Case {
     const char* archive;
     std::size_t index;
@@ -331,14 +335,14 @@ TEST(ArchiveReaderTest, CorpusQuirksOfRealWriters) {
       {"lha_unix114i/h2_symlink3.lzh", 0, "subdir/symlink"},
   };
   for (const Case& c : cases) {
-    const Walk walk = WalkArchive(corpus + "/" + c.archive);
+    const Walk walk = WalkArchive(CorpusPath(c.archive));
     ASSERT_FALSE(walk.error) << c.archive;
     ASSERT_GT(walk.entries.size(), c.index) << c.archive;
     EXPECT_EQ(walk.entries[c.index].path, c.path) << c.archive;
   }
-  const Walk dirsBug = WalkArchive(corpus + "/lha_amiga_122/lh0_dirs_bug.lzh");
+  const Walk dirsBug = WalkArchive(CorpusPath("lha_amiga_122/lh0_dirs_bug.lzh"));
   EXPECT_TRUE(dirsBug.entries.at(2).isDirectory);
-  const Walk symlink = WalkArchive(corpus + "/lha_unix114i/h2_symlink3.lzh");
+  const Walk symlink = WalkArchive(CorpusPath("lha_unix114i/h2_symlink3.lzh"));
   EXPECT_TRUE(symlink.entries.at(0).isSymlink);
   EXPECT_EQ(symlink.entries.at(0).symlinkTarget, "/absolute/path");
 }
