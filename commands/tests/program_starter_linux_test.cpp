@@ -13,36 +13,14 @@
 #include "commands/child_process.h"
 #include "commands/desktop_file.h"
 #include "commands/tests/test_support.h"
+#include "testing/scoped_environment.h"
 
 namespace kobiki {
 namespace {
 
+using testing::ScopedEnvironment;
 using testing::TempFolder;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-void WriteScript(const std::string& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  ::chmod(path.c_str(), 0755);
-}
+using testing::WriteScript;
 
 // Waits for a file written by a program that was not waited for.
 std::string WaitForFile(const std::string& path) {
