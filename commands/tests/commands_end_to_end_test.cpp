@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
@@ -22,22 +21,22 @@
 #include "app/form1.h"
 #include "app/start_up.h"
 #include "app/tests/qt_test_support.h"
+#include "commands/tests/fake_desktop.h"
 #include "commands/tests/test_support.h"
 #include "testing/paths.h"
 #include "testing/run_program.h"
-#include "testing/scoped_environment.h"
 
 namespace kobiki {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::CorpusPath;
+using testing::FakeDesktop;
 using testing::Program;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::RegularFilesWithoutCase;
 using testing::RunProgram;
-using testing::ScopedEnvironment;
 using testing::ToolProgram;
 using testing::WriteFile;
 using Files = std::map<std::string, std::string>;  // lower-cased relative path -> contents
@@ -227,52 +226,10 @@ TEST_F(CommandsEndToEnd, AFailedDeletionKeepsItsRowAndSaysWhy) {
   EXPECT_EQ(EntryPaths(), (std::vector<std::string>{"B.TXT", "(totals)"}));
 }
 
-// Fake desktop programs that record their arguments, one file per run.
-class FakeDesktop {
- public:
-  explicit FakeDesktop(const fs::path& root) : root_(root) {
-    fs::create_directories(root / "bin");
-    WriteFile(root / "data/applications/fake-editor.desktop",
-              "[Desktop Entry]\nType=Application\nName=Fake\nExec=true %f\n");
-    Script("xdg-mime", "[ \"$*\" = 'query default text/plain' ] && echo fake-editor.desktop\n");
-    const std::string record = "printf '%s\\n' \"$@\" > \"" + root.string() +
-                               "/$$.tmp\" && /bin/mv \"" + root.string() + "/$$.tmp\" \"" +
-                               root.string() + "/${0##*/}.$$.args\"\n";
-    Script("gio", record);
-    Script("x-terminal-emulator", record);
-  }
-  // The arguments of each run of `program`, once `runs` of them have ended.
-  std::vector<std::string> Runs(const std::string& program, std::size_t runs) {
-    std::vector<std::string> found;
-    for (int wait = 0; wait < 500; ++wait) {
-      found.clear();
-      for (const auto& item : fs::directory_iterator(root_)) {
-        if (item.path().filename().string().starts_with(program + ".")) {
-          found.push_back(ReadFile(item.path()));
-        }
-      }
-      if (found.size() >= runs) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
- private:
-  void Script(const std::string& name, const std::string& body) { testing::WriteScript(root_ / "bin" / name, body); }
-  static std::string PathBefore() {
-    const char* path = std::getenv("PATH");
-    return path ? path : "/usr/bin:/bin";
-  }
-  fs::path root_;
-  ScopedEnvironment path_{"PATH", (root_ / "bin").string() + ":" + PathBefore()};
-  ScopedEnvironment dataHome_{"XDG_DATA_HOME", (root_ / "data").string()};
-};
-
 TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInTheEditor) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("view tmp/new");  // missing, with a blank
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   // Someone planted a link where README.TXT will be extracted.
@@ -317,7 +274,7 @@ TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInT
 TEST_F(CommandsEndToEnd, AFolderLinkPlantedInTheTemporaryFolderIsNeitherWrittenNorOpened) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("shared tmp");
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   WriteFile(Temp("victim/a rather long name.txt"), "the user's own file\n");
@@ -341,7 +298,7 @@ TEST_F(CommandsEndToEnd, AFolderLinkPlantedInTheTemporaryFolderIsNeitherWrittenN
 TEST_F(CommandsEndToEnd, TheReadItemOpensTheUsersEditorInATerminal) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("tmp");
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   Open(made.string());
