@@ -25,16 +25,10 @@ using kobiki::testing::ModeOf;
 using kobiki::testing::ReadFile;
 using kobiki::testing::RunEngine;
 using kobiki::testing::SingleMatchBlocks;
+using kobiki::testing::StoredFile;
 using kobiki::testing::TempFolder;
 using kobiki::testing::WriteFile;
 using Files = std::vector<std::string>;
-
-FixtureEntry Stored(std::string name, std::string data) {
-  FixtureEntry e;
-  e.name = std::move(name);
-  e.data = std::move(data);
-  return e;
-}
 
 std::string WriteArchive(const TempFolder& folder, const std::vector<FixtureEntry>& entries) {
   const std::string path = folder / "fixture.lzh";
@@ -112,9 +106,9 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
   WriteFile(outside + "/a.txt", "precious");
   ASSERT_EQ(::symlink(outside.c_str(), (base + "/dir").c_str()), 0);
   ASSERT_EQ(::symlink((outside + "/a.txt").c_str(), (base + "/a.txt").c_str()), 0);
-  FixtureEntry throughFolder = Stored("a.txt", "evil");
+  FixtureEntry throughFolder = StoredFile(1, "a.txt", "evil");
   throughFolder.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {throughFolder, Stored("a.txt", "replaced")});
+  const std::string archive = WriteArchive(root, {throughFolder, StoredFile(1, "a.txt", "replaced")});
 
   const lha::RunResult run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
@@ -127,7 +121,7 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
 
 TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "new"), Stored("b.txt", "bee")});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   WriteFile(base + "/a.txt", "old");
@@ -145,9 +139,9 @@ TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
 
 TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
   TempFolder root;
-  FixtureEntry nested = Stored("inner.txt", "inner");
+  FixtureEntry nested = StoredFile(1, "inner.txt", "inner");
   nested.directory = "blocker.txt\xFF";
-  const std::string archive = WriteArchive(root, {Stored("folder", "file over a folder"), nested});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "folder", "file over a folder"), nested});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((base + "/folder").c_str(), 0755), 0);
@@ -164,11 +158,11 @@ TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
 
 TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
   TempFolder root;
-  FixtureEntry badCrc = Stored("bad.txt", "content");
+  FixtureEntry badCrc = StoredFile(1, "bad.txt", "content");
   badCrc.crc = 0x1234;
-  FixtureEntry unknown = Stored("odd.bin", "zz");
+  FixtureEntry unknown = StoredFile(1, "odd.bin", "zz");
   unknown.method = "-lz8-";
-  const std::string archive = WriteArchive(root, {badCrc, unknown, Stored("good.txt", "fine")});
+  const std::string archive = WriteArchive(root, {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
   const std::string base = root / "out";
 
   const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
@@ -185,7 +179,7 @@ TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
 
 TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
   TempFolder root;
-  FixtureEntry tool = Stored("tool", "#!/bin/sh\n");
+  FixtureEntry tool = StoredFile(1, "tool", "#!/bin/sh\n");
   tool.level = 2;
   tool.unixMode = 0104755;  // setuid
   tool.time = 1000000000;
@@ -195,7 +189,7 @@ TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
   folder.directory = "locked\xFF";
   folder.unixMode = 041555;  // read-only, sticky
   folder.time = 1100000000;
-  FixtureEntry inside = Stored("inside.txt", "in");
+  FixtureEntry inside = StoredFile(1, "inside.txt", "in");
   inside.level = 2;
   inside.directory = "locked\xFF";
   inside.time = 1200000000;
@@ -216,9 +210,9 @@ TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
 
 TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
   TempFolder root;
-  FixtureEntry nested = Stored("a.txt", "nested");
+  FixtureEntry nested = StoredFile(1, "a.txt", "nested");
   nested.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "top"), nested, Stored("b.doc", "b")});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
   struct Case {
     Files names;
     Files files;
@@ -247,7 +241,7 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
 
 TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "x")});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "x")});
   WriteFile(root / "plain", "not a folder");
   const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/plain/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaWriteFailed);
@@ -283,7 +277,7 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
   const std::string zeros(256, '\0');
   for (const std::string& expected : {spaces, zeros}) {
     TempFolder root;
-    FixtureEntry entry = Stored("fill.bin", SingleMatchBlocks(1, 1, 4));
+    FixtureEntry entry = StoredFile(1, "fill.bin", SingleMatchBlocks(1, 1, 4));
     entry.method = "-lh5-";
     entry.originalSize = 256;
     entry.crc = Crc16(expected);
@@ -296,10 +290,10 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
 
 TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
   TempFolder root;
-  FixtureEntry stored = Stored("stored.bin", "tiny");
+  FixtureEntry stored = StoredFile(1, "stored.bin", "tiny");
   stored.originalSize = 0xFFFFFFF0u;
   stored.packedSize = 4;
-  FixtureEntry packed = Stored("packed.bin", std::string(64, '\x55'));
+  FixtureEntry packed = StoredFile(1, "packed.bin", std::string(64, '\x55'));
   packed.method = "-lh5-";
   packed.originalSize = 0xFFFFFFF0u;
   const std::string archive = WriteArchive(root, {stored, packed});

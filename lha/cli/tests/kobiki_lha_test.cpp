@@ -11,7 +11,7 @@
 namespace lha {
 namespace {
 
-using kobiki::testing::FixtureEntry;
+using kobiki::testing::StoredFile;
 using kobiki::testing::ProgramRun;
 
 ProgramRun RunTool(const std::vector<std::string>& arguments) {
@@ -30,14 +30,9 @@ TEST(KobikiLhaTest, HelpAndVersion) {
 
 TEST(KobikiLhaTest, ArgumentsWithBlanksAndQuotesReachTheEngineWhole) {
   kobiki::testing::TempFolder root;
-  FixtureEntry odd;
-  odd.name = "say \"hi\" now.txt";
-  odd.data = "hi";
-  FixtureEntry other;
-  other.name = "other.txt";
-  other.data = "other";
   const std::string archive = root / "my archive.lzh";
-  kobiki::testing::WriteFile(archive, kobiki::testing::BuildArchive({odd, other}));
+  kobiki::testing::WriteFile(archive, kobiki::testing::BuildArchive({StoredFile(1, "say \"hi\" now.txt", "hi"),
+                                                                     StoredFile(1, "other.txt", "other")}));
   const std::string base = root / "out folder";
 
   const ProgramRun run = RunTool({"x", "-c", archive, base + "/", "say \"hi\" now.txt"});

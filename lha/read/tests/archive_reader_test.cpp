@@ -18,6 +18,7 @@ using kobiki::testing::BuildEntry;
 using kobiki::testing::CorpusPath;
 using kobiki::testing::DosTime;
 using kobiki::testing::FixtureEntry;
+using kobiki::testing::StoredFile;
 using kobiki::testing::TempFolder;
 using kobiki::testing::WriteFile;
 
@@ -249,14 +250,9 @@ TEST(ArchiveReaderTest, LharkIsRecognisedByItsOsIdOnLevelOne) {
 
 TEST(ArchiveReaderTest, UnknownMethodIsListedNotRejected) {
   TempFolder folder;
-  FixtureEntry odd;
+  FixtureEntry odd = StoredFile(1, "odd", "zz");
   odd.method = "-lz8-";
-  odd.name = "odd";
-  odd.data = "zz";
-  FixtureEntry plain;
-  plain.name = "plain";
-  plain.data = "p";
-  const Walk walk = WalkBytes(folder, BuildArchive({odd, plain}));
+  const Walk walk = WalkBytes(folder, BuildArchive({odd, StoredFile(1, "plain", "p")}));
   EXPECT_FALSE(walk.error);
   ASSERT_EQ(walk.entries.size(), 2u);
   EXPECT_EQ(walk.entries[0].method, Method::kUnknown);
@@ -264,12 +260,8 @@ TEST(ArchiveReaderTest, UnknownMethodIsListedNotRejected) {
 
 TEST(ArchiveReaderTest, FindsTheArchiveAfterAStubAndSkipsDecoys) {
   TempFolder folder;
-  FixtureEntry decoy;
-  decoy.name = "SFXUsage.txt";
-  decoy.data = "usage";
-  FixtureEntry real;
-  real.name = "real.txt";
-  real.data = "real";
+  const FixtureEntry decoy = StoredFile(1, "SFXUsage.txt", "usage");
+  const FixtureEntry real = StoredFile(1, "real.txt", "real");
   // A fake level-0 header with the -pms- method opens one stub.
   std::string pms = BuildEntry([] {
     FixtureEntry f;
