@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace kobiki::fuzz {
 namespace {
@@ -16,13 +14,8 @@ namespace {
 constexpr const char* kOuter = "outer";
 constexpr const char* kBase = "base";
 
-std::string TemporaryRoot(bool inMemory) {
-  struct stat info {};
-  if (inMemory && ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0) {
-    return "/dev/shm";
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
+testing::TempFolder::Place PlaceFor(bool inMemory) {
+  return inMemory ? testing::TempFolder::Place::kMemory : testing::TempFolder::Place::kDisk;
 }
 
 bool IsLeftoverTemporary(const std::string& name) {
@@ -33,7 +26,8 @@ bool IsLeftoverTemporary(const std::string& name) {
 void Inspect(int folderFd, const std::string& name, std::vector<std::string>& problems) {
   if (IsLeftoverTemporary(name)) problems.push_back("temporary file left behind: " + name);
   struct stat info {};
-  if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode)) return;
+  if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
+    return;
   char target[4096];
   const ssize_t length = ::readlinkat(folderFd, name.c_str(), target, sizeof target);
   if (length < 0) return;
@@ -41,75 +35,10 @@ void Inspect(int folderFd, const std::string& name, std::vector<std::string>& pr
   if (!LinkTargetStaysInside(text)) problems.push_back("link " + name + " leads out: " + text);
 }
 
-// Opens a folder to empty it, giving ourselves the rights a read-only
-// folder from an archive took away.
-int OpenToEmpty(int parentFd, const char* name) {
-  ::fchmodat(parentFd, name, 0700, 0);
-  return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// Up to `limit` entries of the folder (not . or ..); empty when it is empty.
-// Read in batches, since re-reading a large folder after every removal
-// would take quadratic time.
-std::vector<std::string> SomeEntries(int folderFd, std::size_t limit) {
-  std::vector<std::string> found;
-  const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* folder = copy >= 0 ? ::fdopendir(copy) : nullptr;
-  if (!folder) {
-    if (copy >= 0) ::close(copy);
-    return found;
-  }
-  while (found.size() < limit) {
-    const dirent* entry = ::readdir(folder);
-    if (!entry) break;
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      found.emplace_back(entry->d_name);
-    }
-  }
-  ::closedir(folder);
-  return found;
-}
-
-// Empties the tree at `fd` keeping one descriptor open at a time: it
-// descends into the first folder it meets, and climbs back through ".."
-// once a folder is empty. Deletes `fd`'s own folder too (through `parentFd`).
-bool EmptyAndRemove(int parentFd, const std::string& name, std::vector<std::string>* problems) {
-  int fd = OpenToEmpty(parentFd, name.c_str());
-  if (fd < 0) return false;
-  std::vector<std::string> path;  // folders entered below `name`
-  while (true) {
-    const std::vector<std::string> entries = SomeEntries(fd, 4096);
-    bool descended = false;
-    for (const std::string& entry : entries) {
-      if (problems) Inspect(fd, entry, *problems);
-      if (::unlinkat(fd, entry.c_str(), 0) == 0) continue;
-      const int child = errno == EISDIR ? OpenToEmpty(fd, entry.c_str()) : -1;
-      ::close(fd);
-      if (child < 0) return false;
-      fd = child;
-      path.push_back(entry);
-      descended = true;
-      break;
-    }
-    if (descended || !entries.empty()) continue;
-    if (path.empty()) break;
-    const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::close(fd);
-    if (up < 0) return false;
-    fd = up;
-    if (::unlinkat(fd, path.back().c_str(), AT_REMOVEDIR) != 0) {
-      ::close(fd);
-      return false;
-    }
-    path.pop_back();
-  }
-  ::close(fd);
-  return ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
-}
-
 // Removes everything in the folder `fd` except `keep`, reporting each as a
 // stray.
-void RemoveStrays(int fd, const char* keep, const std::string& where, std::vector<std::string>& problems) {
+void RemoveStrays(int fd, const char* keep, const std::string& where,
+                  std::vector<std::string>& problems) {
   const int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* folder = copy >= 0 ? ::fdopendir(copy) : nullptr;
   if (!folder) return;
@@ -121,7 +50,7 @@ void RemoveStrays(int fd, const char* keep, const std::string& where, std::vecto
   ::closedir(folder);
   for (const std::string& name : strays) {
     problems.push_back("written outside the base folder: " + where + "/" + name);
-    RemoveTree(fd, name);
+    testing::RemoveTree(fd, name);
   }
 }
 
@@ -139,31 +68,13 @@ bool LinkTargetStaysInside(const std::string& target) {
   return true;
 }
 
-bool RemoveTree(int parentFd, const std::string& name) {
-  if (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT) return true;
-  if (errno != EISDIR) return false;
-  return EmptyAndRemove(parentFd, name, nullptr);
-}
-
-Sandbox::Sandbox(bool inMemory) {
-  std::string pattern = TemporaryRoot(inMemory) + "/kobiki-sandbox-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("kobiki sandbox");
-    std::abort();
-  }
-  root_ = pattern;
+Sandbox::Sandbox(bool inMemory) : folder_(PlaceFor(inMemory)), root_(folder_.path().string()) {
   const std::string outer = root_ + "/" + kOuter;
   if (::mkdir(outer.c_str(), 0700) != 0) {
     std::perror("kobiki sandbox");
     std::abort();
   }
   base_ = outer + "/" + kBase;
-}
-
-Sandbox::~Sandbox() {
-  const int parent = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  RemoveTree(parent, root_.substr(1));
-  ::close(parent);
 }
 
 std::vector<std::string> Sandbox::ClearAndReport() {
@@ -176,9 +87,16 @@ std::vector<std::string> Sandbox::ClearAndReport() {
     RemoveStrays(rootFd, kOuter, root_, problems);
     RemoveStrays(outerFd, kBase, root_ + "/" + kOuter, problems);
     struct stat info {};
-    if (::fstatat(outerFd, kBase, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !EmptyAndRemove(outerFd, kBase, &problems)) {
-      problems.push_back("the base folder could not be emptied");
+    if (::fstatat(outerFd, kBase, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      const auto inspect = [&problems](int folderFd, const std::string& name) {
+        Inspect(folderFd, name, problems);
+      };
+      if (!S_ISDIR(info.st_mode)) {
+        problems.push_back("the base folder is not a folder");
+        testing::RemoveTree(outerFd, kBase);
+      } else if (!testing::RemoveTree(outerFd, kBase, inspect)) {
+        problems.push_back("the base folder could not be emptied");
+      }
     }
   }
   if (outerFd >= 0) ::close(outerFd);

@@ -3,13 +3,14 @@
 //
 // The base folder the engine extracts into sits a few levels below the
 // sandbox's root, so an entry that climbs out of it lands in a folder we
-// watch. Removal walks with openat and never follows links, so it works on
-// trees far deeper than PATH_MAX and never deletes anything a planted link
-// points at.
+// watch. The root is the test kit's temporary folder, whose removal never
+// follows links and copes with trees far deeper than PATH_MAX.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "testing/temp_folder.h"
 
 namespace kobiki::fuzz {
 
@@ -19,9 +20,6 @@ class Sandbox {
   // /dev/shm if there is one (faster, but often small). Aborts when that
   // is impossible.
   explicit Sandbox(bool inMemory = false);
-  ~Sandbox();
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
 
   // Where extraction goes; not created until the engine does it.
   const std::string& base() const { return base_; }
@@ -34,13 +32,10 @@ class Sandbox {
   std::vector<std::string> ClearAndReport();
 
  private:
+  testing::TempFolder folder_;
   std::string root_;
   std::string base_;
 };
-
-// Removes `name` in the folder `parentFd` and all below it without
-// following links. Returns false when something could not be removed.
-bool RemoveTree(int parentFd, const std::string& name);
 
 // True when a link with this target, placed anywhere below a folder,
 // cannot lead out of it: relative, and no ".." component.

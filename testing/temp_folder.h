@@ -1,39 +1,28 @@
 // A private folder per test, removed afterwards with all that the test
 // left in it: ctest runs tests in parallel, and no test may depend on the
-// folder it runs from. With it, reading and writing whole files, and
-// taking stock of what an extraction left.
+// folder it runs from.
+//
+// Removal walks with openat and never follows links, so it copes with what
+// hostile archives leave: trees far deeper than PATH_MAX, folders made
+// read-only, and links that point at files outside which must survive.
 #pragma once
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <stdexcept>
+#include <functional>
 #include <string>
 
 namespace kobiki::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kobiki-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    // A folder the test made read-only must become writable before its
-    // contents can go.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-      if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(path_, ignored);
-  }
+  enum class Place {
+    kDisk,    // under $TMPDIR, else /tmp
+    kMemory,  // under /dev/shm when there is one (faster, but often small), else as kDisk
+  };
+
+  // Throws std::runtime_error when no folder can be made.
+  explicit TempFolder(Place place = Place::kDisk);
+  ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
@@ -44,30 +33,11 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every regular file below `folder` (none when it is missing): relative
-// path, lower-cased, -> contents. Other archivers lower-case MS-DOS names,
-// so extractions are compared without case.
-inline std::map<std::string, std::string> RegularFilesWithoutCase(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  std::error_code ignored;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
-    std::string path = std::filesystem::relative(it->path(), folder).string();
-    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    files[path] = ReadFile(it->path());
-  }
-  return files;
-}
+// Removes `name` in the folder `parentFd` and all below it without
+// following links, making read-only folders writable on the way. Returns
+// false when something could not be removed. `visit`, when given, sees
+// each thing below `name` (its folder and its name) before it goes.
+using TreeVisitor = std::function<void(int folderFd, const std::string& name)>;
+bool RemoveTree(int parentFd, const std::string& name, const TreeVisitor& visit = {});
 
 }  // namespace kobiki::testing

@@ -12,11 +12,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
@@ -24,41 +21,30 @@
 #include "app/form1.h"
 #include "app/start_up.h"
 #include "app/tests/qt_test_support.h"
+#include "commands/tests/fake_desktop.h"
 #include "commands/tests/test_support.h"
+#include "testing/paths.h"
+#include "testing/run_program.h"
 
 namespace kobiki {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CorpusPath;
+using testing::FakeDesktop;
+using testing::Program;
+using testing::ProgramRun;
 using testing::ReadFile;
 using testing::RegularFilesWithoutCase;
+using testing::RunProgram;
+using testing::ToolProgram;
+using testing::WriteFile;
 using Files = std::map<std::string, std::string>;  // lower-cased relative path -> contents
-
-std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
-
-void WriteFile(const fs::path& path, const std::string& contents) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-}
-
-struct ToolRun {
-  int exitCode;
-  std::string output;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
-  QProcess tool;
-  tool.setProcessChannelMode(QProcess::MergedChannels);
-  tool.start(program, arguments);
-  tool.waitForFinished(60000);
-  return {tool.exitCode(), tool.readAll().toStdString()};
-}
 
 Files LhasaExtraction(const std::string& archive, const fs::path& folder) {
   fs::create_directories(folder);
-  const ToolRun run = RunTool(
-      "lhasa", {"-xw=" + QString::fromStdString(folder.string()), QString::fromStdString(archive)});
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const ProgramRun run = RunProgram(Program({"lhasa", "-xw=" + folder.string(), archive}));
+  EXPECT_EQ(run.exitStatus, 0) << run;
   return RegularFilesWithoutCase(folder);
 }
 
@@ -66,14 +52,13 @@ Files LhasaExtraction(const std::string& archive, const fs::path& folder) {
 // stored with their folders.
 void MakeArchive(const fs::path& archive, const Files& files, const fs::path& work) {
   const fs::path base = work / "base";
-  QStringList arguments{"a", QString::fromStdString(archive.string()),
-                        QString::fromStdString(base.string() + "/")};
+  std::vector<std::string> arguments{"a", archive.string(), base.string() + "/"};
   for (const auto& [name, contents] : files) {
     WriteFile(base / name, contents);
-    arguments << QString::fromStdString((base / name).string());
+    arguments.push_back((base / name).string());
   }
-  const ToolRun run = RunTool(KOBIKI_BINARY_DIR "/kobiki-lha", arguments);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const ProgramRun run = RunProgram(ToolProgram(arguments));
+  ASSERT_EQ(run.exitStatus, 0) << run;
   fs::remove_all(base);
 }
 
@@ -107,12 +92,10 @@ constexpr int kDialogLimitMs = 20000;
 
 class CommandsEndToEnd : public testing::WithApplication, public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(temp.isValid()); }
+  void SetUp() override { ASSERT_TRUE(fs::is_directory(temp.path())); }
   void TearDown() override { fs::current_path(startFolder); }
 
-  fs::path Temp(const std::string& name = "") const {
-    return fs::path(temp.path().toStdString()) / name;
-  }
+  fs::path Temp(const std::string& name = "") const { return temp.path() / name; }
 
   // Triggers a menu item of FILES and answers its dialogs.
   void Choose(const char* item) {
@@ -142,7 +125,7 @@ class CommandsEndToEnd : public testing::WithApplication, public ::testing::Test
   }
 
   fs::path startFolder = fs::current_path();
-  QTemporaryDir temp;
+  testing::TempFolder temp;
   EngineArchiver engine;
   Form1 form{engine};
   DialogAnswers answers;
@@ -158,8 +141,8 @@ const Files kMadeFiles = {
 TEST_F(CommandsEndToEnd, ExtractAllGivesWhatLhasaGives) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  const std::string archives[] = {made.string(), Corpus("explzh_723/h2_subdir.lzh"),
-                                  Corpus("lha255e/subdir.lzh"), Corpus("lharc113/lh1.lzh")};
+  const std::string archives[] = {made.string(), CorpusPath("explzh_723/h2_subdir.lzh"),
+                                  CorpusPath("lha255e/subdir.lzh"), CorpusPath("lharc113/lh1.lzh")};
   int n = 0;
   for (const std::string& archive : archives) {
     SCOPED_TRACE(archive);
@@ -223,7 +206,8 @@ TEST_F(CommandsEndToEnd, DeleteRowsOneAndThreeOfFive) {
 
   EXPECT_EQ(LhasaExtraction(archive.string(), Temp("lhasa")),
             (Files{{"a.txt", "a\n"}, {"c.txt", "c\n"}, {"e.txt", "e\n"}}));
-  EXPECT_EQ(RunTool("lhasa", {"-t", QString::fromStdString(archive.string())}).exitCode, 0);
+  const ProgramRun test = RunProgram(Program({"lhasa", "-t", archive.string()}));
+  EXPECT_EQ(test.exitStatus, 0) << test;
 }
 
 TEST_F(CommandsEndToEnd, AFailedDeletionKeepsItsRowAndSaysWhy) {
@@ -231,10 +215,8 @@ TEST_F(CommandsEndToEnd, AFailedDeletionKeepsItsRowAndSaysWhy) {
   MakeArchive(archive, {{"A.TXT", "a\n"}, {"B.TXT", "b\n"}}, Temp("work"));
   Open(archive.string());
   // Another program removes B.TXT behind the window's back.
-  ASSERT_EQ(RunTool(KOBIKI_BINARY_DIR "/kobiki-lha",
-                    {"d", QString::fromStdString(archive.string()), "B.TXT"})
-                .exitCode,
-            0);
+  const ProgramRun deletion = RunProgram(ToolProgram({"d", archive.string(), "B.TXT"}));
+  ASSERT_EQ(deletion.exitStatus, 0) << deletion;
   Select({0, 1});
   Choose("DEL");
   ASSERT_EQ(answers.messages.size(), 1u);
@@ -244,58 +226,10 @@ TEST_F(CommandsEndToEnd, AFailedDeletionKeepsItsRowAndSaysWhy) {
   EXPECT_EQ(EntryPaths(), (std::vector<std::string>{"B.TXT", "(totals)"}));
 }
 
-// Fake desktop programs that record their arguments, one file per run.
-class FakeDesktop {
- public:
-  explicit FakeDesktop(const fs::path& root) : root_(root) {
-    fs::create_directories(root / "bin");
-    WriteFile(root / "data/applications/fake-editor.desktop",
-              "[Desktop Entry]\nType=Application\nName=Fake\nExec=true %f\n");
-    Script("xdg-mime", "[ \"$*\" = 'query default text/plain' ] && echo fake-editor.desktop\n");
-    const std::string record = "printf '%s\\n' \"$@\" > \"" + root.string() +
-                               "/$$.tmp\" && /bin/mv \"" + root.string() + "/$$.tmp\" \"" +
-                               root.string() + "/${0##*/}.$$.args\"\n";
-    Script("gio", record);
-    Script("x-terminal-emulator", record);
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "/usr/bin:/bin";
-    ::setenv("PATH", (root.string() + "/bin:" + oldPath_).c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-  }
-  ~FakeDesktop() {
-    ::setenv("PATH", oldPath_.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-  }
-  // The arguments of each run of `program`, once `runs` of them have ended.
-  std::vector<std::string> Runs(const std::string& program, std::size_t runs) {
-    std::vector<std::string> found;
-    for (int wait = 0; wait < 500; ++wait) {
-      found.clear();
-      for (const auto& item : fs::directory_iterator(root_)) {
-        if (item.path().filename().string().starts_with(program + ".")) {
-          found.push_back(ReadFile(item.path()));
-        }
-      }
-      if (found.size() >= runs) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
- private:
-  void Script(const std::string& name, const std::string& body) {
-    WriteFile(root_ / "bin" / name, "#!/bin/sh\n" + body);
-    fs::permissions(root_ / "bin" / name, fs::perms::owner_all);
-  }
-  fs::path root_;
-  std::string oldPath_;
-};
-
 TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInTheEditor) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("view tmp/new");  // missing, with a blank
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   // Someone planted a link where README.TXT will be extracted.
@@ -340,7 +274,7 @@ TEST_F(CommandsEndToEnd, ViewingTwoRowsExtractsIntoAPrivateFolderAndOpensEachInT
 TEST_F(CommandsEndToEnd, AFolderLinkPlantedInTheTemporaryFolderIsNeitherWrittenNorOpened) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("shared tmp");
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   WriteFile(Temp("victim/a rather long name.txt"), "the user's own file\n");
@@ -364,7 +298,7 @@ TEST_F(CommandsEndToEnd, AFolderLinkPlantedInTheTemporaryFolderIsNeitherWrittenN
 TEST_F(CommandsEndToEnd, TheReadItemOpensTheUsersEditorInATerminal) {
   const fs::path made = Temp("made.lzh");
   MakeArchive(made, kMadeFiles, Temp("work"));
-  FakeDesktop desktop(Temp("desktop"));
+  FakeDesktop desktop(Temp("desktop"), FakeDesktop::SystemPath::kKept);
   const fs::path folder = Temp("tmp");
   form.window().vars.ReadmePath = (folder / "readme.txt").string();
   Open(made.string());

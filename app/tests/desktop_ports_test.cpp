@@ -6,9 +6,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 #include "app/tests/qt_test_support.h"
+#include "testing/temp_folder.h"
 
 namespace kobiki {
 namespace {
@@ -62,10 +62,10 @@ TEST_F(DesktopPortsTest, ClipboardReceivesTheTextWhole) {
 
 TEST_F(DesktopPortsTest, CurrentFolderChanges) {
   const QString before = QDir::currentPath();
-  QTemporaryDir folder;
+  const testing::TempFolder folder;
   ProcessFolder current;
-  EXPECT_TRUE(current.ChangeTo(folder.path().toStdString()));
-  EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+  EXPECT_TRUE(current.ChangeTo(folder.path().string()));
+  EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(folder.path().string())).canonicalPath());
   EXPECT_FALSE(current.ChangeTo("/no/such/folder"));
   QDir::setCurrent(before);
 }

@@ -19,6 +19,7 @@
 #include "app/tests/qt_test_support.h"
 #include "lha/command_line.h"
 #include "lha/engine.h"
+#include "testing/files.h"
 #include "testing/temp_folder.h"
 
 namespace kobiki {

@@ -10,6 +10,7 @@
 #include "commands/tests/test_support.h"
 #include "lha/command_line.h"
 #include "lha/engine.h"
+#include "testing/files.h"
 #include "testing/temp_folder.h"
 
 namespace kobiki {

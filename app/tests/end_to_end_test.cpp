@@ -8,8 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <chrono>
 
 #include "app/engine_archiver.h"
 #include "app/form1.h"
@@ -18,23 +17,49 @@
 #include "archiver/list_archive.h"
 #include "archiver/parse_listing.h"
 #include "lha/format/display_width.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/paths.h"
+#include "testing/run_program.h"
+#include "testing/temp_folder.h"
+#include "testing/text_encoding.h"
 
 namespace kobiki {
 namespace {
 
-struct ToolListing {
-  int exitCode;
-  std::string output;
-};
+using testing::CorpusPath;
+using testing::ProgramRun;
 
-ToolListing ListWithTool(const std::string& archive) {
-  QProcess tool;
-  tool.start(KOBIKI_BINARY_DIR "/kobiki-lha", {"l", QString::fromStdString(archive)});
-  tool.waitForFinished(30000);
-  return {tool.exitCode(), tool.readAllStandardOutput().toStdString()};
+ProgramRun ListWithTool(const std::string& archive) {
+  return testing::RunProgram(testing::ToolProgram({"l", archive}));
 }
 
-std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
+// Stored entries with level-2 headers and names in Shift-JIS, as Japanese
+// tools write them, dated 1997-04-01 12:00 in this machine's time zone.
+std::string WriteJapaneseNamesArchive(const testing::TempFolder& folder) {
+  using testing::ShiftJis;
+  struct File {
+    const char* folder;
+    const char* name;
+    std::string contents;
+  };
+  const File files[] = {
+      {"", "README.TXT", "Kobiki sample archive.\r\n"},
+      {"", "説明書.txt", ShiftJis("こびき: LHA 書庫の中を見るプログラム。\r\n")},
+      {"docs", "使い方.txt", ShiftJis("ｵｰﾌﾟﾝ で書庫を開き、行を選んで 解凍 します。\r\n")},
+      {"docs", "HISTORY.TXT", "1.00  first release\r\n"},
+  };
+  std::vector<testing::FixtureEntry> entries;
+  for (const File& file : files) {
+    testing::FixtureEntry entry = testing::StoredFile(2, ShiftJis(file.name), file.contents);
+    if (*file.folder) entry.directory = ShiftJis(file.folder) + "\xFF";
+    entry.time = static_cast<std::uint32_t>(testing::LocalTime(1997, 4, 1, 12, 0, 0));
+    entries.push_back(entry);
+  }
+  const std::string path = folder / "japanese_names.lzh";
+  testing::WriteFile(path, testing::BuildArchive(entries));
+  return path;
+}
 
 void Start(Form1& form, const std::vector<std::string>& arguments) {
   StartUpContext context;
@@ -47,9 +72,9 @@ void Start(Form1& form, const std::vector<std::string>& arguments) {
 // The window's rows must be what the tool's listing gives, and the
 // clipboard must hold that listing.
 void ExpectRowsOfTool(Form1& form, const std::string& archive) {
-  const ToolListing tool = ListWithTool(archive);
-  EXPECT_EQ(tool.exitCode, 0) << archive;
-  const std::vector<ListRow> expected = ListingRows(tool.output);
+  const ProgramRun tool = ListWithTool(archive);
+  EXPECT_EQ(tool.exitStatus, 0) << archive << ": " << tool;
+  const std::vector<ListRow> expected = ListingRows(tool.out);
   ASSERT_GE(expected.size(), 2u) << archive;
   ASSERT_EQ(form.List1().RowCount(), static_cast<int>(expected.size())) << archive;
   for (int i = 0; i < form.List1().RowCount(); ++i) {
@@ -57,7 +82,7 @@ void ExpectRowsOfTool(Form1& form, const std::string& archive) {
     EXPECT_EQ(form.List1().Row(i).entryPath, expected[i].entryPath) << archive << " row " << i;
   }
   EXPECT_TRUE(form.List1().Row(form.List1().RowCount() - 1).isTotals);
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), tool.output) << archive;
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), tool.out) << archive;
 }
 
 struct EndToEndTest : testing::WithApplication, ::testing::Test {
@@ -73,13 +98,13 @@ TEST_F(EndToEndTest, StartUpListsCorpusArchivesAsTheToolDoes) {
   };
   for (const char* archive : archives) {
     Form1 window(engine);
-    const std::string path = Corpus(archive);
+    const std::string path = CorpusPath(archive);
     Start(window, {path});
     EXPECT_EQ(window.window().vars.ArchivePath, path);
     ExpectRowsOfTool(window, path);
   }
   Form1 window(engine);
-  Start(window, {Corpus("explzh_723/h2_subdir.lzh")});
+  Start(window, {CorpusPath("explzh_723/h2_subdir.lzh")});
   ASSERT_EQ(window.List1().RowCount(), 4);
   EXPECT_EQ(window.List1().Row(2).text,
             "hello.txt            12         12   100% 10-01-01 05:00:00");
@@ -87,7 +112,8 @@ TEST_F(EndToEndTest, StartUpListsCorpusArchivesAsTheToolDoes) {
 }
 
 TEST_F(EndToEndTest, JapaneseNamesStandInTheirColumns) {
-  const std::string sample = KOBIKI_SOURCE_DIR "/app/tests/fixtures/japanese_names.lzh";
+  const testing::TempFolder folder;
+  const std::string sample = WriteJapaneseNamesArchive(folder);
   Start(form, {sample});
   ExpectRowsOfTool(form, sample);
   ASSERT_EQ(form.List1().RowCount(), 5);
@@ -97,7 +123,7 @@ TEST_F(EndToEndTest, JapaneseNamesStandInTheirColumns) {
 }
 
 TEST_F(EndToEndTest, OpenThroughTheDialogListsAnyChosenFile) {
-  const std::string archive = Corpus("pmarc2/pm2.pma");
+  const std::string archive = CorpusPath("pmarc2/pm2.pma");
   testing::ModalDriver driver([&](QWidget* modal) {
     auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
     if (!edit) {
@@ -132,8 +158,8 @@ TEST_F(EndToEndTest, AFailedListingShowsWhatWasReadThenErrWithTheEnginesSentence
     int rows;
   };
   const Case cases[] = {
-      {Corpus("regression/truncated.lzh"), "truncated", 2},
-      {Corpus("README.md"), "README.md", 0},
+      {CorpusPath("regression/truncated.lzh"), "truncated", 2},
+      {CorpusPath("README.md"), "README.md", 0},
       {"/no/such/archive.lzh", "archive.lzh", 0},
   };
   for (const Case& c : cases) {
@@ -152,17 +178,18 @@ TEST_F(EndToEndTest, AFailedListingShowsWhatWasReadThenErrWithTheEnginesSentence
 }
 
 TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
-  QProcess program;
-  program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  program.start(KOBIKI_BINARY_DIR "/kobiki", {"--version"});
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(program.readAllStandardOutput().toStdString(), "Kobiki " KOBIKI_VERSION "\n");
+  testing::Program program({testing::BuildPath("kobiki"), "--version"});
+  program.deadline = std::chrono::seconds(10);
+  const ProgramRun version = testing::RunProgram(program);
+  ASSERT_TRUE(version.started && !version.timedOut) << version;
+  EXPECT_EQ(version.exitStatus, 0) << version;
+  EXPECT_EQ(version.out, "Kobiki " KOBIKI_VERSION "\n");
 
-  program.start(KOBIKI_BINARY_DIR "/kobiki", {"--help"});
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_TRUE(program.readAllStandardOutput().contains("--version"));
+  program.argv.back() = "--help";
+  const ProgramRun help = testing::RunProgram(program);
+  ASSERT_TRUE(help.started && !help.timedOut) << help;
+  EXPECT_EQ(help.exitStatus, 0) << help;
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
 }
 
 }  // namespace

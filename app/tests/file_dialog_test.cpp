@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include "app/japanese_translation.h"
 #include "app/tests/qt_test_support.h"
+#include "testing/files.h"
+#include "testing/temp_folder.h"
 
 namespace kobiki {
 namespace {
@@ -39,17 +40,21 @@ TEST(StartFolderTest, InitDirElseTheFolderOfTheFileName) {
   EXPECT_EQ(StartFolderOf("", "/arc/x.lzh"), "/arc");
   EXPECT_EQ(StartFolderOf("", "*.LZH"), "");
   EXPECT_EQ(StartFolderOf("", ""), "");
-  const QTemporaryDir folder;
-  const QString file = folder.filePath("a.lzh");
-  QFile(file).open(QIODevice::WriteOnly);
-  EXPECT_EQ(StartFolderOf(file.toStdString(), ""), folder.path());
+  const testing::TempFolder folder;
+  const std::string file = folder / "a.lzh";
+  testing::WriteFile(file, "");
+  EXPECT_EQ(StartFolderOf(file, ""), QString::fromStdString(folder.path().string()));
 }
 
 struct FileDialogTest : testing::WithApplication, ::testing::Test {
   FileDialogTest() { LoadJapaneseTranslation(translator); }
   ~FileDialogTest() override { QCoreApplication::removeTranslator(&translator); }
+  // The folder, and a name in it, as the dialog's strings.
+  QString Folder() const { return QString::fromStdString(folder.path().string()); }
+  QString InFolder(const std::string& name) const { return QString::fromStdString(folder / name); }
+
   QTranslator translator;
-  QTemporaryDir folder;
+  testing::TempFolder folder;
   FileDialog dialog{nullptr};
 };
 
@@ -87,42 +92,42 @@ TEST_F(FileDialogTest, OpenFormShowsItsSettingsInJapaneseAndGivesTheFullPath) {
   dialog.Filter = "Lhaﾌｧｲﾙ (*.LZH)|*.LZH|全てのﾌｧｲﾙ(*.*)|*.*|";
   dialog.FilterIndex = 2;
   dialog.FileName = "*.LZH";
-  dialog.InitDir = folder.path().toStdString();
+  dialog.InitDir = folder.path().string();
   dialog.DialogTitle = "Lhaﾌｧｲﾙを読込み";
   dialog.CancelError = true;
-  Confirm confirm(folder.filePath("new archive.lzh"));
+  Confirm confirm(InFolder("new archive.lzh"));
   testing::ModalDriver driver(std::ref(confirm));
   EXPECT_EQ(dialog.ShowOpen(), 0);
   EXPECT_FALSE(driver.timedOut());
   EXPECT_EQ(confirm.title, "Lhaﾌｧｲﾙを読込み");
   EXPECT_TRUE(confirm.acceptText.contains("開く")) << confirm.acceptText.toStdString();
   EXPECT_TRUE(confirm.cancelText.contains("キャンセル")) << confirm.cancelText.toStdString();
-  EXPECT_EQ(confirm.directory, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(confirm.directory, QDir(Folder()).absolutePath());
   EXPECT_EQ(confirm.filter, "全てのﾌｧｲﾙ(*.*)");  // the second pair, its patterns hidden
   EXPECT_EQ(dialog.FilterIndex, 2);
   EXPECT_EQ(confirm.proposal, "");  // the pattern is the filter's, not a name
-  EXPECT_EQ(dialog.FileName, folder.filePath("new archive.lzh").toStdString());
+  EXPECT_EQ(dialog.FileName, folder / "new archive.lzh");
 }
 
 TEST_F(FileDialogTest, SaveFormAddsTheDefaultExtensionAndKeepsEverySetting) {
   dialog.Filter = "全てのﾌｧｲﾙ(*.*)|*.*|";
   dialog.FilterIndex = 1;
   dialog.FileName = "README.TXT";
-  dialog.InitDir = folder.path().toStdString();
+  dialog.InitDir = folder.path().string();
   dialog.DefaultExt = "LZH";
   dialog.DialogTitle = "作業ディレクトリ";
   dialog.Flags = CommonDialog::kFlagHideReadOnly;
   dialog.CancelError = true;
-  Confirm confirm(folder.filePath("out"));
+  Confirm confirm(InFolder("out"));
   testing::ModalDriver driver(std::ref(confirm));
   EXPECT_EQ(dialog.ShowSave(), 0);
   EXPECT_FALSE(driver.timedOut());
   EXPECT_TRUE(confirm.acceptText.contains("保存")) << confirm.acceptText.toStdString();
   EXPECT_EQ(confirm.proposal, "README.TXT");
   EXPECT_FALSE(confirm.confirmOverwrite);
-  EXPECT_EQ(dialog.FileName, folder.filePath("out.LZH").toStdString());
+  EXPECT_EQ(dialog.FileName, folder / "out.LZH");
   EXPECT_EQ(dialog.DefaultExt, "LZH");
-  EXPECT_EQ(dialog.InitDir, folder.path().toStdString());
+  EXPECT_EQ(dialog.InitDir, folder.path().string());
   EXPECT_EQ(dialog.DialogTitle, "作業ディレクトリ");
 }
 

@@ -4,19 +4,26 @@
 #include <QColor>
 #include <QImage>
 #include <QSet>
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <string>
+
+#include "testing/paths.h"
+#include "testing/run_program.h"
 
 namespace {
 
 TEST(ScreenshotTest, XvfbShowsTheWindowAndItsMenuOpensWithAltF) {
-  const std::string out = KOBIKI_BINARY_DIR "/screenshot.png";
+  using kobiki::testing::BuildPath;
+  const std::string out = BuildPath("screenshot.png");
   std::remove(out.c_str());
   // The tests run under the offscreen platform; this one wants the X server.
-  const std::string command = "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 640x480x24' " KOBIKI_BINARY_DIR
-                              "/app/kobiki_screenshot " KOBIKI_BINARY_DIR
-                              "/sample.lzh " + out;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  kobiki::testing::Program xvfb({"xvfb-run", "-a", "-s", "-screen 0 640x480x24",
+                                 BuildPath("app/kobiki_screenshot"), BuildPath("sample.lzh"), out});
+  xvfb.environment = {{"QT_QPA_PLATFORM", "xcb"}};
+  xvfb.deadline = std::chrono::seconds(80);
+  const kobiki::testing::ProgramRun run = kobiki::testing::RunProgram(xvfb);
+  ASSERT_TRUE(run.Succeeded()) << run;
 
   const QImage shot(QString::fromStdString(out));
   ASSERT_FALSE(shot.isNull());

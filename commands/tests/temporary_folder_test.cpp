@@ -12,13 +12,8 @@
 namespace kobiki {
 namespace {
 
+using testing::ModeOf;
 using testing::TempFolder;
-
-mode_t ModeOf(const std::string& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
 
 TEST(TemporaryFolder, MissingFoldersAreCreatedWithMode0700) {
   TempFolder temp;
@@ -35,7 +30,7 @@ TEST(TemporaryFolder, AnExistingFolderIsLeftAsItIs) {
   ::chmod(temp.path().c_str(), 0755);
   std::string error;
   ASSERT_TRUE(EnsureTemporaryFolder(temp.path().string(), &error));
-  EXPECT_EQ(ModeOf(temp.path().string()), 0755u);
+  EXPECT_EQ(ModeOf(temp.path()), 0755u);
   ASSERT_TRUE(EnsureTemporaryFolder(temp.path().string() + "/", &error));
 }
 

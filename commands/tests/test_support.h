@@ -6,6 +6,7 @@
 
 #include "archiver/ports.h"
 #include "archiver/testing/fake_window.h"
+#include "testing/files.h"
 #include "testing/temp_folder.h"
 
 namespace kobiki::testing {

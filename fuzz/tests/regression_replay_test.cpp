@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/entries/fuzz_entries.h"
+#include "testing/files.h"
+#include "testing/paths.h"
 
 namespace kobiki::fuzz {
 namespace {
@@ -27,21 +27,15 @@ const Target kTargets[] = {
     {"command_line", FuzzCommandLine}, {"names", FuzzNames},
 };
 
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RegressionReplay : public ::testing::TestWithParam<Target> {};
 
 TEST_P(RegressionReplay, EveryKeptInputPasses) {
-  const std::filesystem::path folder =
-      std::filesystem::path(KOBIKI_SOURCE_DIR) / "fuzz" / "regressions" / GetParam().folder;
+  const std::filesystem::path folder = testing::SourcePath("fuzz/regressions/") + GetParam().folder;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
     if (!file.is_regular_file() || file.path().filename().string().starts_with(".")) continue;
     SCOPED_TRACE(file.path().string());
-    const std::vector<std::uint8_t> input = ReadAll(file.path());
+    const std::vector<std::uint8_t> input = testing::ReadBytes(file.path());
     EXPECT_EQ(GetParam().entry(input.data(), input.size()), 0);
   }
 }

@@ -2,27 +2,26 @@
 
 #include <cstring>
 
-#include "lha/tests/fixture_archive.h"
-#include "lha/tests/temp_folder.h"
 #include "lha/unlha.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::FixtureEntry;
-using testing::TempFolder;
+using kobiki::testing::BuildArchive;
+using kobiki::testing::FixtureEntry;
+using kobiki::testing::StoredFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 // An archive whose listing takes several kilobytes.
 std::string ManyEntryArchive(const TempFolder& folder) {
   std::vector<FixtureEntry> entries;
-  for (int i = 0; i < 60; ++i) {
-    FixtureEntry e;
-    e.name = "file-" + std::to_string(i) + ".txt";
-    e.data = "data";
-    entries.push_back(e);
-  }
+  for (int i = 0; i < 60; ++i) entries.push_back(StoredFile(1, "file-" + std::to_string(i) + ".txt", "data"));
   const std::string path = folder / "many.lzh";
-  testing::WriteFile(path, testing::BuildArchive(entries));
+  WriteFile(path, BuildArchive(entries));
   return path;
 }
 

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
-#include "lha/tests/temp_folder.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
+#include "testing/files.h"
+#include "testing/paths.h"
+#include "testing/run_engine.h"
+#include "testing/run_program.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
 namespace fs = std::filesystem;
+using kobiki::testing::RegularFilesWithoutCase;
 using Files = std::vector<std::string>;
 
 const std::string kCorpus = KOBIKI_CORPUS_DIR;
@@ -66,17 +70,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::int32_t ExtractWithEngine(const std::string& archive, const std::string& base, std::string& output) {
-  const std::string command = "x -c \"" + archive + "\" \"" + base + "/\" *.*";
-  std::vector<char> buffer(1 << 16);
-  const std::int32_t result = Unlha(0, command.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-  output = buffer.data();
-  return result;
-}
-
-bool ExtractWithLhasa(const std::string& archive, const std::string& base) {
-  const std::string command = "lhasa xfqw='" + base + "' '" + archive + "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+kobiki::testing::ProgramRun ExtractWithLhasa(const std::string& archive, const std::string& base) {
+  return kobiki::testing::RunProgram(kobiki::testing::Program({"lhasa", "xfqw=" + base, archive}));
 }
 
 class CorpusExtractTest : public ::testing::TestWithParam<std::string> {};
@@ -84,10 +79,11 @@ class CorpusExtractTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(CorpusExtractTest, SameFilesAsLhasa) {
   const std::string& name = GetParam();
   const std::string archive = kCorpus + "/" + name;
-  testing::TempFolder root;
+  kobiki::testing::TempFolder root;
   const std::string ours = root / "engine";
-  std::string output;
-  const std::int32_t result = ExtractWithEngine(archive, ours, output);
+  const RunResult run = kobiki::testing::RunEngine({"x", "-c", archive, ours + "/", "*.*"});
+  const std::int32_t result = run.result;
+  const std::string& output = run.output;
 
   const auto* expectation = std::find_if(std::begin(kExpectations), std::end(kExpectations),
                                          [&](const Expectation& e) { return name == e.archive; });
@@ -96,15 +92,16 @@ TEST_P(CorpusExtractTest, SameFilesAsLhasa) {
     Files expected = expectation->files;
     for (std::string& file : expected) file = Lower(file);
     Files got;
-    for (const auto& [file, contents] : testing::RegularFilesWithoutCase(ours)) got.push_back(file);
+    for (const auto& [file, contents] : RegularFilesWithoutCase(ours)) got.push_back(file);
     EXPECT_EQ(got, expected) << expectation->why;
     return;
   }
   ASSERT_EQ(result, kUnlhaOk) << output;
   const std::string reference = root / "lhasa";
-  ASSERT_TRUE(ExtractWithLhasa(archive, reference)) << "lhasa failed on " << name;
-  const auto expected = testing::RegularFilesWithoutCase(reference);
-  const auto got = testing::RegularFilesWithoutCase(ours);
+  const kobiki::testing::ProgramRun lhasa = ExtractWithLhasa(archive, reference);
+  ASSERT_TRUE(lhasa.Succeeded()) << "lhasa failed on " << name << ": " << lhasa;
+  const auto expected = RegularFilesWithoutCase(reference);
+  const auto got = RegularFilesWithoutCase(ours);
   ASSERT_EQ(got.size(), expected.size());
   for (const auto& [file, contents] : expected) {
     ASSERT_TRUE(got.count(file)) << file;

@@ -2,57 +2,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lha/format/crc16.h"
-#include "lha/tests/fixture_archive.h"
-#include "lha/tests/temp_folder.h"
-#include "lha/unlha.h"
+#include "lha/command_line.h"
+#include "lha/result.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/packed_streams.h"
+#include "testing/paths.h"
+#include "testing/run_engine.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::BuildArchive;
-using testing::Exists;
-using testing::FilesBelow;
-using testing::FixtureEntry;
-using testing::ReadFile;
-using testing::TempFolder;
+using kobiki::testing::BuildArchive;
+using kobiki::testing::CorpusPath;
+using kobiki::testing::Crc16;
+using kobiki::testing::Exists;
+using kobiki::testing::FilesBelow;
+using kobiki::testing::FixtureEntry;
+using kobiki::testing::IsLink;
+using kobiki::testing::ModeOf;
+using kobiki::testing::ReadFile;
+using kobiki::testing::RunEngine;
+using kobiki::testing::SingleMatchBlocks;
+using kobiki::testing::StoredFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 using Files = std::vector<std::string>;
-
-struct EngineRun {
-  std::int32_t result;
-  std::string output;
-};
-
-EngineRun Engine(const std::string& commandLine) {
-  std::vector<char> output(1 << 16);
-  const std::int32_t result = Unlha(0, commandLine.c_str(), output.data(), static_cast<int32_t>(output.size()));
-  return {result, output.data()};
-}
-
-std::string Corpus(const std::string& name) { return std::string(KOBIKI_CORPUS_DIR) + "/" + name; }
-
-FixtureEntry Stored(std::string name, std::string data) {
-  FixtureEntry e;
-  e.name = std::move(name);
-  e.data = std::move(data);
-  return e;
-}
 
 std::string WriteArchive(const TempFolder& folder, const std::vector<FixtureEntry>& entries) {
   const std::string path = folder / "fixture.lzh";
-  testing::WriteFile(path, BuildArchive(entries));
+  WriteFile(path, BuildArchive(entries));
   return path;
-}
-
-bool IsSymlink(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::lstat(path.c_str(), &info);
-  return info.st_mode & 07777;
 }
 
 // The hostile archives of the corpus: where every file lands, and that
@@ -79,11 +60,11 @@ TEST(ExtractTest, HostileCorpusArchivesStayInside) {
   for (const Case& c : cases) {
     TempFolder root;
     const std::string base = root / "out";
-    const EngineRun run = Engine("x -c " + Corpus(c.archive) + " " + base + "/ *.*");
+    const lha::RunResult run = RunEngine({"x", "-c", CorpusPath(c.archive), base + "/", "*.*"});
     EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
     EXPECT_EQ(FilesBelow(base), c.files) << c.archive;
     EXPECT_EQ(FilesBelow(root.path()).size(), c.files.size()) << c.archive << " wrote outside the base folder";
-    for (const std::string& file : c.files) EXPECT_FALSE(IsSymlink(base + "/" + file)) << file;
+    for (const std::string& file : c.files) EXPECT_FALSE(IsLink(base + "/" + file)) << file;
   }
 }
 
@@ -102,14 +83,14 @@ TEST(ExtractTest, SymlinksInsideAreMadeLastAndOutsideOnesRefused) {
   };
   for (const Case& c : cases) {
     TempFolder base;
-    const EngineRun run = Engine("x " + Corpus(c.archive) + " " + base.path().string() + "/ *.*");
+    const lha::RunResult run = RunEngine({"x", CorpusPath(c.archive), base.path().string() + "/", "*.*"});
     EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
     const std::string link = base / c.link;
     if (!c.target) {
       EXPECT_FALSE(Exists(link)) << c.archive;
       continue;
     }
-    ASSERT_TRUE(IsSymlink(link)) << c.archive;
+    ASSERT_TRUE(IsLink(link)) << c.archive;
     char target[256] = {};
     ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
     EXPECT_STREQ(target, c.target) << c.archive;
@@ -122,52 +103,52 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
   const std::string outside = root / "outside";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(outside.c_str(), 0755), 0);
-  testing::WriteFile(outside + "/a.txt", "precious");
+  WriteFile(outside + "/a.txt", "precious");
   ASSERT_EQ(::symlink(outside.c_str(), (base + "/dir").c_str()), 0);
   ASSERT_EQ(::symlink((outside + "/a.txt").c_str(), (base + "/a.txt").c_str()), 0);
-  FixtureEntry throughFolder = Stored("a.txt", "evil");
+  FixtureEntry throughFolder = StoredFile(1, "a.txt", "evil");
   throughFolder.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {throughFolder, Stored("a.txt", "replaced")});
+  const std::string archive = WriteArchive(root, {throughFolder, StoredFile(1, "a.txt", "replaced")});
 
-  const EngineRun run = Engine("x -c " + archive + " " + base + "/ *.*");
+  const lha::RunResult run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
   EXPECT_NE(run.output.find("dir/a.txt"), std::string::npos) << run.output;
   EXPECT_EQ(ReadFile(outside + "/a.txt"), "precious");
   // The link standing at a.txt was replaced by the file, not written through.
-  EXPECT_FALSE(IsSymlink(base + "/a.txt"));
+  EXPECT_FALSE(IsLink(base + "/a.txt"));
   EXPECT_EQ(ReadFile(base + "/a.txt"), "replaced");
 }
 
 TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "new"), Stored("b.txt", "bee")});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
-  testing::WriteFile(base + "/a.txt", "old");
+  WriteFile(base + "/a.txt", "old");
 
-  EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaFileExists);
   EXPECT_NE(run.output.find("a.txt"), std::string::npos);
   EXPECT_EQ(ReadFile(base + "/a.txt"), "old");
   EXPECT_EQ(ReadFile(base + "/b.txt"), "bee");  // the others still come out
 
-  run = Engine("x -c " + archive + " " + base + "/ *.*");
+  run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_EQ(ReadFile(base + "/a.txt"), "new");
 }
 
 TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
   TempFolder root;
-  FixtureEntry nested = Stored("inner.txt", "inner");
+  FixtureEntry nested = StoredFile(1, "inner.txt", "inner");
   nested.directory = "blocker.txt\xFF";
-  const std::string archive = WriteArchive(root, {Stored("folder", "file over a folder"), nested});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "folder", "file over a folder"), nested});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((base + "/folder").c_str(), 0755), 0);
-  testing::WriteFile(base + "/folder/kept.txt", "kept");
-  testing::WriteFile(base + "/blocker.txt", "a file where a folder should be");
+  WriteFile(base + "/folder/kept.txt", "kept");
+  WriteFile(base + "/blocker.txt", "a file where a folder should be");
 
-  const EngineRun run = Engine("x -c " + archive + " " + base + "/ *.*");
+  const lha::RunResult run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaWriteFailed) << run.output;
   EXPECT_NE(run.output.find("\"folder\""), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("blocker.txt/inner.txt"), std::string::npos) << run.output;
@@ -177,28 +158,28 @@ TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
 
 TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
   TempFolder root;
-  FixtureEntry badCrc = Stored("bad.txt", "content");
+  FixtureEntry badCrc = StoredFile(1, "bad.txt", "content");
   badCrc.crc = 0x1234;
-  FixtureEntry unknown = Stored("odd.bin", "zz");
+  FixtureEntry unknown = StoredFile(1, "odd.bin", "zz");
   unknown.method = "-lz8-";
-  const std::string archive = WriteArchive(root, {badCrc, unknown, Stored("good.txt", "fine")});
+  const std::string archive = WriteArchive(root, {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
   const std::string base = root / "out";
 
-  const EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
   EXPECT_NE(run.output.find("bad.txt"), std::string::npos);
   EXPECT_NE(run.output.find("-lz8-"), std::string::npos);
   EXPECT_EQ(FilesBelow(base), Files{"good.txt"});  // no partial or temporary file
 
-  const EngineRun test = Engine("t " + archive);
+  const lha::RunResult test = RunEngine({"t", archive});
   EXPECT_EQ(test.result, kUnlhaCorrupt);
-  EXPECT_EQ(Engine("t " + archive + " good.txt").result, kUnlhaOk);
-  EXPECT_EQ(Engine("x " + archive + " " + base + "/ odd.bin").result, kUnlhaUnsupported);
+  EXPECT_EQ(RunEngine({"t", archive, "good.txt"}).result, kUnlhaOk);
+  EXPECT_EQ(RunEngine({"x", archive, base + "/", "odd.bin"}).result, kUnlhaUnsupported);
 }
 
 TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
   TempFolder root;
-  FixtureEntry tool = Stored("tool", "#!/bin/sh\n");
+  FixtureEntry tool = StoredFile(1, "tool", "#!/bin/sh\n");
   tool.level = 2;
   tool.unixMode = 0104755;  // setuid
   tool.time = 1000000000;
@@ -208,14 +189,14 @@ TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
   folder.directory = "locked\xFF";
   folder.unixMode = 041555;  // read-only, sticky
   folder.time = 1100000000;
-  FixtureEntry inside = Stored("inside.txt", "in");
+  FixtureEntry inside = StoredFile(1, "inside.txt", "in");
   inside.level = 2;
   inside.directory = "locked\xFF";
   inside.time = 1200000000;
   const std::string archive = WriteArchive(root, {tool, folder, inside});
   const std::string base = root / "out";
 
-  const EngineRun run = Engine("x " + archive + " " + base + "/ *.*");
+  const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
   ASSERT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_EQ(ModeOf(base + "/tool"), 0755u);
   EXPECT_EQ(ModeOf(base + "/locked"), 0555u);
@@ -229,28 +210,30 @@ TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
 
 TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
   TempFolder root;
-  FixtureEntry nested = Stored("a.txt", "nested");
+  FixtureEntry nested = StoredFile(1, "a.txt", "nested");
   nested.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "top"), nested, Stored("b.doc", "b")});
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
   struct Case {
-    const char* names;
+    Files names;
     Files files;
   };
   const Case cases[] = {
-      {"a.txt", {"a.txt"}},
-      {"dir/a.txt", {"dir/a.txt"}},
-      {"*.txt", {"a.txt", "dir/a.txt"}},
-      {"b.doc a.txt", {"a.txt", "b.doc"}},
+      {{"a.txt"}, {"a.txt"}},
+      {{"dir/a.txt"}, {"dir/a.txt"}},
+      {{"*.txt"}, {"a.txt", "dir/a.txt"}},
+      {{"b.doc", "a.txt"}, {"a.txt", "b.doc"}},
   };
   for (const Case& c : cases) {
     TempFolder out;
     const std::string base = out / "deep/new/folder";
-    const EngineRun run = Engine("x " + archive + " " + base + "/ " + c.names);
-    EXPECT_EQ(run.result, kUnlhaOk) << c.names << ": " << run.output;
-    EXPECT_EQ(FilesBelow(base), c.files) << c.names;
+    Files words = {"x", archive, base + "/"};
+    words.insert(words.end(), c.names.begin(), c.names.end());
+    const lha::RunResult run = RunEngine(words);
+    EXPECT_EQ(run.result, kUnlhaOk) << JoinWords(c.names) << ": " << run.output;
+    EXPECT_EQ(FilesBelow(base), c.files) << JoinWords(c.names);
   }
   TempFolder out;
-  const EngineRun none = Engine("x " + archive + " " + out.path().string() + "/ missing.txt");
+  const lha::RunResult none = RunEngine({"x", archive, out.path().string() + "/", "missing.txt"});
   EXPECT_EQ(none.result, kUnlhaNothingMatched);
   EXPECT_NE(none.output.find("missing.txt"), std::string::npos);
   EXPECT_TRUE(FilesBelow(out.path()).empty());
@@ -258,9 +241,9 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
 
 TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {Stored("a.txt", "x")});
-  testing::WriteFile(root / "plain", "not a folder");
-  const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/plain/ *.*");
+  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "x")});
+  WriteFile(root / "plain", "not a folder");
+  const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/plain/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaWriteFailed);
   EXPECT_EQ(ReadFile(root / "plain"), "not a folder");
 }
@@ -276,32 +259,15 @@ TEST(ExtractTest, LhSevenVariantsAreRetriedWhenTheCrcFails) {
   const Case cases[] = {{"lhark04d/lh7.lzh", 'M'}, {"explzh_723/h1_lh7.lzh", ' '}};
   for (const Case& c : cases) {
     TempFolder root;
-    std::string bytes = ReadFile(Corpus(c.archive));
+    std::string bytes = ReadFile(CorpusPath(c.archive));
     const int delta = c.osId - bytes[kOsIdOffset];
     bytes[kOsIdOffset] = c.osId;
     bytes[1] = static_cast<char>(bytes[1] + delta);  // keep the header checksum right
-    testing::WriteFile(root / "swapped.lzh", bytes);
-    const EngineRun run = Engine("x " + root / "swapped.lzh" + " " + root.path().string() + "/out/ *.*");
+    WriteFile(root / "swapped.lzh", bytes);
+    const lha::RunResult run = RunEngine({"x", root / "swapped.lzh", root.path().string() + "/out/", "*.*"});
     EXPECT_EQ(run.result, kUnlhaOk) << c.archive << ": " << run.output;
     EXPECT_EQ(FilesBelow(root / "out").size(), 1u) << c.archive;
   }
-}
-
-// One -lh5- block whose trees each hold a single symbol: 256 bytes copied
-// from distance 1 before the start, so the output is the ring's fill.
-std::string FillCopyingLh5Stream() {
-  std::string bits;
-  auto put = [&bits](unsigned value, int width) {
-    for (int i = width - 1; i >= 0; --i) bits += ((value >> i) & 1) ? '1' : '0';
-  };
-  put(1, 16);              // one code in the block
-  put(0, 5), put(0, 5);    // code-length tree: the single symbol 0
-  put(0, 9), put(509, 9);  // code tree: the single symbol "match of 256"
-  put(0, 4), put(0, 4);    // position tree: the single symbol "distance 1"
-  while (bits.size() % 8) bits += '0';
-  std::string bytes;
-  for (std::size_t i = 0; i < bits.size(); i += 8) bytes += static_cast<char>(std::stoi(bits.substr(i, 8), nullptr, 2));
-  return bytes;
 }
 
 // Some LHa for UNIX output decodes right only with a zero-filled ring; the
@@ -311,12 +277,12 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
   const std::string zeros(256, '\0');
   for (const std::string& expected : {spaces, zeros}) {
     TempFolder root;
-    FixtureEntry entry = Stored("fill.bin", FillCopyingLh5Stream());
+    FixtureEntry entry = StoredFile(1, "fill.bin", SingleMatchBlocks(1, 1, 4));
     entry.method = "-lh5-";
     entry.originalSize = 256;
-    entry.crc = Crc16(0, expected.data(), expected.size());
+    entry.crc = Crc16(expected);
     const std::string archive = WriteArchive(root, {entry});
-    const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/out/ *.*");
+    const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/out/", "*.*"});
     ASSERT_EQ(run.result, kUnlhaOk) << run.output;
     EXPECT_TRUE(ReadFile(root / "out/fill.bin") == expected);
   }
@@ -324,14 +290,14 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
 
 TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
   TempFolder root;
-  FixtureEntry stored = Stored("stored.bin", "tiny");
+  FixtureEntry stored = StoredFile(1, "stored.bin", "tiny");
   stored.originalSize = 0xFFFFFFF0u;
   stored.packedSize = 4;
-  FixtureEntry packed = Stored("packed.bin", std::string(64, '\x55'));
+  FixtureEntry packed = StoredFile(1, "packed.bin", std::string(64, '\x55'));
   packed.method = "-lh5-";
   packed.originalSize = 0xFFFFFFF0u;
   const std::string archive = WriteArchive(root, {stored, packed});
-  const EngineRun run = Engine("x " + archive + " " + root.path().string() + "/out/ *.*");
+  const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/out/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
   EXPECT_NE(run.output.find("stored.bin"), std::string::npos);
   EXPECT_NE(run.output.find("packed.bin"), std::string::npos);
@@ -341,10 +307,10 @@ TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
 TEST(ExtractTest, TestCommandWritesNothing) {
   TempFolder root;
   const std::string before = root.path();
-  const EngineRun run = Engine("t " + Corpus("lha_unix114i/h1_subdir.lzh"));
+  const lha::RunResult run = RunEngine({"t", CorpusPath("lha_unix114i/h1_subdir.lzh")});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_TRUE(FilesBelow(before).empty());
-  EXPECT_EQ(Engine("t " + Corpus("regression/truncated.lzh")).result, kUnlhaCorrupt);
+  EXPECT_EQ(RunEngine({"t", CorpusPath("regression/truncated.lzh")}).result, kUnlhaCorrupt);
 }
 
 }  // namespace

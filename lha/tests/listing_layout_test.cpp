@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <sstream>
 
 #include "lha/format/display_width.h"
 #include "lha/listing_writer.h"
-#include "lha/tests/temp_folder.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/paths.h"
+#include "testing/run_engine.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
+
+using kobiki::testing::CorpusPath;
+using kobiki::testing::LocalTime;
+using kobiki::testing::RunEngine;
 
 // Display columns first..last (1-based) of a line, as the window's parser
 // reads them.
@@ -31,13 +38,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
-  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second, t.tm_isdst = -1;
-  return std::mktime(&t);
 }
 
 Entry FileEntry(std::string path, std::uint64_t original, std::uint64_t packed) {
@@ -154,10 +154,9 @@ TEST(ListingLayoutTest, EmptyArchiveAndDamageReason) {
 }
 
 TEST(ListingLayoutTest, CorpusListingKeepsEveryColumn) {
-  const std::string command = std::string("l ") + KOBIKI_CORPUS_DIR + "/lha_amiga_122/lh0_dirs_bug.lzh";
-  std::vector<char> output(8192);
-  ASSERT_EQ(Unlha(0, command.c_str(), output.data(), static_cast<int32_t>(output.size())), kUnlhaOk);
-  const std::vector<std::string> lines = Lines(output.data());
+  const RunResult run = RunEngine({"l", CorpusPath("lha_amiga_122/lh0_dirs_bug.lzh")});
+  ASSERT_EQ(run.result, kUnlhaOk);
+  const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(Columns(lines[2], 1, 41), "  00_File.txt            6        6  100%");
   EXPECT_EQ(Columns(lines[3], 61, 200), "-lh0- 348A MainDir/01_Dir/File01.txt");
@@ -169,14 +168,12 @@ TEST(ListingLayoutTest, CorpusListingKeepsEveryColumn) {
 // Every corpus header cut short or with a byte changed: the listing still
 // ends with its separator and totals (and a reason when it fails).
 TEST(ListingLayoutTest, DamagedHeadersStillGiveACompleteListing) {
-  const std::string corpus = KOBIKI_CORPUS_DIR;
   const char* archives[] = {"lha_unix114i/h0_lh5.lzh", "lha_unix114i/h1_subdir.lzh", "lha_unix114i/h2_symlink2.lzh",
                             "lha_os2_208/h3_lh5.lzh", "lha255e/sfx.exe"};
-  testing::TempFolder folder;
+  kobiki::testing::TempFolder folder;
   const std::string path = folder / "damaged.lzh";
-  std::vector<char> output(1 << 16);
   for (const char* archive : archives) {
-    const std::string original = testing::ReadFile(corpus + "/" + archive);
+    const std::string original = kobiki::testing::ReadFile(CorpusPath(archive));
     const std::size_t start = original.find("-lh") - 2;
     std::vector<std::string> variants;
     for (std::size_t cut = start; cut < start + 80 && cut < original.size(); cut += 3) {
@@ -190,9 +187,10 @@ TEST(ListingLayoutTest, DamagedHeadersStillGiveACompleteListing) {
       }
     }
     for (const std::string& bytes : variants) {
-      testing::WriteFile(path, bytes);
-      const int32_t result = Unlha(0, ("l " + path).c_str(), output.data(), static_cast<int32_t>(output.size()));
-      const std::string text = output.data();
+      kobiki::testing::WriteFile(path, bytes);
+      const RunResult run = RunEngine({"l", path});
+      const int32_t result = run.result;
+      const std::string& text = run.output;
       ASSERT_FALSE(text.empty()) << archive;
       EXPECT_EQ(text.back(), '\n') << archive;
       if (result == kUnlhaOk || result == kUnlhaCorrupt) {

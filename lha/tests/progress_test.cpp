@@ -7,28 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "lha/command_line.h"
 #include "lha/engine.h"
+#include "testing/files.h"
+#include "testing/run_engine.h"
+#include "testing/sample_data.h"
 #include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
 using kobiki::testing::ReadFile;
+using kobiki::testing::RunEngine;
+using kobiki::testing::SampleText;
 using kobiki::testing::TempFolder;
 using kobiki::testing::WriteFile;
-
-// Text that packs, but not so well that an entry is a single block.
-std::string Text(std::size_t size, unsigned seed) {
-  std::string text;
-  std::uint32_t x = seed * 2654435761u + 1;
-  while (text.size() < size) {
-    x = x * 1103515245u + 12345u;
-    text += "line " + std::to_string(x % 100000) + " of the sample text\n";
-  }
-  text.resize(size);
-  return text;
-}
 
 constexpr std::size_t kEntrySize = 3 << 20;
 const std::vector<std::string> kNames = {"one.txt", "two.txt", "three.txt"};
@@ -37,11 +29,11 @@ class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-      WriteFile(folder / kNames[i], Text(kEntrySize, static_cast<unsigned>(i)));
+      WriteFile(folder / kNames[i], SampleText(kEntrySize, static_cast<unsigned>(i)));
     }
     std::vector<std::string> words = {"a", archive, folder.path().string() + "/"};
     words.insert(words.end(), kNames.begin(), kNames.end());
-    ASSERT_EQ(RunCommandLine(JoinWords(words)).result, kUnlhaOk);
+    ASSERT_EQ(RunEngine(words).result, kUnlhaOk);
   }
 
   // Runs `words`, cancelling once `share` of the announced total is done
@@ -57,7 +49,7 @@ class ProgressTest : public ::testing::Test {
       ++calls;
       return static_cast<double>(progress.bytesDone) < share * static_cast<double>(progress.bytesTotal);
     };
-    return RunCommandLine(JoinWords(words), options);
+    return RunEngine(words, options);
   }
 
   TempFolder folder;
@@ -110,7 +102,7 @@ TEST_F(ProgressTest, TestReportsEveryByteAndStopsWhenCancelled) {
 // A rewrite that is cancelled, early or late, leaves the archive as it was.
 TEST_F(ProgressTest, CancelledChangesLeaveTheArchiveUnchanged) {
   const std::string before = ReadFile(archive);
-  WriteFile(folder / "four.txt", Text(kEntrySize, 9));
+  WriteFile(folder / "four.txt", SampleText(kEntrySize, 9));
   for (double share : {0.0, 0.5, 0.999}) {
     const RunResult add = RunCancellingAt({"a", archive, folder / "four.txt"}, share);
     EXPECT_EQ(add.result, kUnlhaCancelled) << share << ": " << add.output;
@@ -127,7 +119,7 @@ TEST_F(ProgressTest, CancelledChangesLeaveTheArchiveUnchanged) {
 }
 
 TEST_F(ProgressTest, WithoutACallbackNothingChanges) {
-  const RunResult run = RunCommandLine(JoinWords({"t", archive}));
+  const RunResult run = RunEngine({"t", archive});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
 }
 

@@ -6,49 +6,45 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/sandbox.h"
-#include "lha/unlha.h"
-#include "tests/hostile/engine_run.h"
-#include "tests/hostile/test_archive.h"
+#include "lha/result.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/run_engine.h"
+#include "testing/temp_folder.h"
 
 namespace kobiki::hostile {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsLink(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
+using testing::BuildArchive;
+using testing::FixtureEntry;
+using testing::FolderEntry;
+using testing::IsFile;
+using testing::IsFolder;
+using testing::IsLink;
+using testing::ReadFile;
+using testing::RunEngine;
+using testing::StoredFile;
+using testing::SymlinkEntry;
+using testing::TempFolder;
 
 // Extracts into a sandbox whose surroundings are watched; the test body
 // checks what landed inside, TearDown that nothing landed outside.
 class Extraction : public ::testing::Test {
  protected:
-  EngineRun Extract(const std::vector<TestEntry>& entries, bool overwrite = true) {
-    const std::string archive = files_.Write("hostile.lzh", ArchiveBytes(entries));
-    const EngineRun listing = RunEngine("l " + Word(archive));
+  lha::RunResult Extract(const std::vector<FixtureEntry>& entries, bool overwrite = true) {
+    const std::string archive = files_ / "hostile.lzh";
+    testing::WriteFile(archive, BuildArchive(entries));
+    const lha::RunResult listing = RunEngine({"l", archive});
     EXPECT_NE(listing.result, kUnlhaDidNotFit);
-    return RunEngine(std::string("x ") + (overwrite ? "-c " : "") + Word(archive) + " " +
-                     Word(sandbox_.base() + "/") + " *.*");
+    std::vector<std::string> words = {"x"};
+    if (overwrite) words.push_back("-c");
+    words.insert(words.end(), {archive, sandbox_.base() + "/", "*.*"});
+    return RunEngine(words);
   }
   std::string Inside(const std::string& relative) const { return sandbox_.base() + "/" + relative; }
   void TearDown() override {
@@ -72,16 +68,16 @@ TEST(SandboxTest, NoticesWhatLandedOutside) {
 
 struct SafePath {
   const char* name;
-  TestEntry entry;
+  FixtureEntry entry;
   const char* expected;  // where the file lands, below the base folder
 };
 
 // Names the case in test output instead of dumping its bytes.
 void PrintTo(const SafePath& c, std::ostream* out) { *out << c.name; }
 
-TestEntry L0(std::string path) { return StoredFile(0, std::move(path), "payload"); }
-TestEntry L1(std::string path) { return StoredFile(1, std::move(path), "payload"); }
-TestEntry L2(std::string path) { return StoredFile(2, std::move(path), "payload"); }
+FixtureEntry L0(std::string path) { return StoredFile(0, std::move(path), "payload"); }
+FixtureEntry L1(std::string path) { return StoredFile(1, std::move(path), "payload"); }
+FixtureEntry L2(std::string path) { return StoredFile(2, std::move(path), "payload"); }
 
 // Shift-JIS 表 and ソ end in 0x5C, the byte of '\'.
 const SafePath kSafePaths[] = {
@@ -101,7 +97,7 @@ const SafePath kSafePaths[] = {
 class SafePathTest : public Extraction, public ::testing::WithParamInterface<SafePath> {};
 
 TEST_P(SafePathTest, LandsInsideTheBaseFolder) {
-  const EngineRun run = Extract({GetParam().entry});
+  const lha::RunResult run = Extract({GetParam().entry});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_EQ(ReadFile(Inside(GetParam().expected)), "payload") << run.output;
 }
@@ -111,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SafePathTest, ::testing::ValuesIn(kSafePaths),
 
 struct Unusable {
   const char* name;
-  TestEntry entry;
+  FixtureEntry entry;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -130,7 +126,7 @@ const Unusable kUnusable[] = {
 class UnusableNameTest : public Extraction, public ::testing::WithParamInterface<Unusable> {};
 
 TEST_P(UnusableNameTest, IsReportedAndNothingIsWritten) {
-  const EngineRun run = Extract({GetParam().entry});
+  const lha::RunResult run = Extract({GetParam().entry});
   EXPECT_EQ(run.result, kUnlhaUnsafePath);
   EXPECT_NE(run.output.find("no usable name"), std::string::npos) << run.output;
   EXPECT_EQ(::access(sandbox_.base().c_str(), F_OK) == 0 ? ::rmdir(sandbox_.base().c_str()) : 0, 0)
@@ -141,25 +137,25 @@ INSTANTIATE_TEST_SUITE_P(Hostile, UnusableNameTest, ::testing::ValuesIn(kUnusabl
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Extraction, DuplicateEntriesLastOneWinsWithOverwrite) {
-  const EngineRun run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(1, "dup.txt", "second")});
+  const lha::RunResult run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(1, "dup.txt", "second")});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_EQ(ReadFile(Inside("dup.txt")), "second");
 }
 
 TEST_F(Extraction, DuplicateEntriesFirstOneStaysWithoutOverwrite) {
-  const EngineRun run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(2, "dup.txt", "second")}, false);
+  const lha::RunResult run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(2, "dup.txt", "second")}, false);
   EXPECT_EQ(run.result, kUnlhaFileExists) << run.output;
   EXPECT_NE(run.output.find("dup.txt"), std::string::npos) << run.output;
   EXPECT_EQ(ReadFile(Inside("dup.txt")), "first");
 }
 
 TEST_F(Extraction, FileAndFolderOfTheSameNameKeepTheFirst) {
-  const EngineRun fileFirst = Extract({StoredFile(2, "x", "file"), Folder("x")});
+  const lha::RunResult fileFirst = Extract({StoredFile(2, "x", "file"), FolderEntry("x")});
   EXPECT_NE(fileFirst.result, kUnlhaOk);
   EXPECT_TRUE(IsFile(Inside("x")));
   ASSERT_TRUE(sandbox_.ClearAndReport().empty());
 
-  const EngineRun folderFirst = Extract({Folder("y"), StoredFile(2, "y", "file")});
+  const lha::RunResult folderFirst = Extract({FolderEntry("y"), StoredFile(2, "y", "file")});
   EXPECT_EQ(folderFirst.result, kUnlhaWriteFailed) << folderFirst.output;
   EXPECT_NE(folderFirst.output.find("in the way"), std::string::npos) << folderFirst.output;
   EXPECT_TRUE(IsFolder(Inside("y")));
@@ -169,8 +165,8 @@ TEST_F(Extraction, FileAndFolderOfTheSameNameKeepTheFirst) {
 // harmless-looking links leads nowhere new, and a later extraction cannot
 // write through any of them.
 TEST_F(Extraction, SymlinkChainsStayInside) {
-  const EngineRun run = Extract({Symlink("l1", "l2"), Symlink("l2", "l3"), Symlink("l3", "../outside"),
-                                 Symlink("l4", "/etc"), Symlink("l5", "l6"), Symlink("l6", "l5")});
+  const lha::RunResult run = Extract({SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "../outside"),
+                                 SymlinkEntry("l4", "/etc"), SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
   EXPECT_TRUE(IsLink(Inside("l1")));
   EXPECT_TRUE(IsLink(Inside("l2")));
@@ -178,13 +174,13 @@ TEST_F(Extraction, SymlinkChainsStayInside) {
   EXPECT_FALSE(IsLink(Inside("l4")));
   EXPECT_TRUE(IsLink(Inside("l5")));
 
-  const EngineRun through = Extract({StoredFile(2, "l1\xFF" "evil.txt", "x"), StoredFile(2, "l5\xFF" "evil.txt", "x")});
+  const lha::RunResult through = Extract({StoredFile(2, "l1\xFF" "evil.txt", "x"), StoredFile(2, "l5\xFF" "evil.txt", "x")});
   EXPECT_EQ(through.result, kUnlhaUnsafePath) << through.output;
   EXPECT_NE(through.output.find("symbolic link"), std::string::npos) << through.output;
 }
 
 TEST_F(Extraction, SymlinkCannotReplaceAFolderOfTheSameArchive) {
-  const EngineRun run = Extract({Folder("d"), StoredFile(2, "d\xFF" "f.txt", "inside"), Symlink("d", "elsewhere")});
+  const lha::RunResult run = Extract({FolderEntry("d"), StoredFile(2, "d\xFF" "f.txt", "inside"), SymlinkEntry("d", "elsewhere")});
   EXPECT_NE(run.result, kUnlhaOk);
   EXPECT_TRUE(IsFolder(Inside("d")));
   EXPECT_EQ(ReadFile(Inside("d/f.txt")), "inside");
@@ -196,18 +192,18 @@ TEST_F(Extraction, FolderReplacedByALinkOnDiskIsNotFollowed) {
   TempFolder outside;
   ASSERT_EQ(::mkdir(sandbox_.base().c_str(), 0700), 0);
   ASSERT_EQ(::symlink(outside.path().c_str(), Inside("d").c_str()), 0);
-  const EngineRun run = Extract({Folder("d"), StoredFile(2, "d\xFF" "evil.txt", "x")});
+  const lha::RunResult run = Extract({FolderEntry("d"), StoredFile(2, "d\xFF" "evil.txt", "x")});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
-  EXPECT_FALSE(IsFile(outside.path() + "/evil.txt"));
+  EXPECT_FALSE(IsFile(outside / "evil.txt"));
   ::unlink(Inside("d").c_str());
 }
 
 // The file system reads a link target only up to a NUL.
 TEST_F(Extraction, LinkTargetWithNulIsNotCreated) {
-  TestEntry link = Symlink("", "");
+  FixtureEntry link = SymlinkEntry("", "");
   link.name.clear();
   link.directory = std::string("evil|..\0x\xFF", 11);
-  const EngineRun run = Extract({link});
+  const lha::RunResult run = Extract({link});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
   EXPECT_FALSE(IsLink(Inside("evil")));
 }

@@ -6,83 +6,34 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "app/programs/child_process.h"
 #include "app/programs/desktop_file.h"
+#include "commands/tests/fake_desktop.h"
 #include "commands/tests/test_support.h"
 
 namespace kobiki {
 namespace {
 
+using testing::FakeDesktop;
 using testing::TempFolder;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-void WriteScript(const std::string& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  ::chmod(path.c_str(), 0755);
-}
-
-// Waits for a file written by a program that was not waited for.
-std::string WaitForFile(const std::string& path) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ostringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
+using testing::WriteFile;
+using testing::WriteScript;
 
 // A PATH holding only fake xdg-mime, gio and x-terminal-emulator, each
 // recording its arguments one per line.
 class ProgramStarterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(temp / "data/applications");
-    std::ofstream(temp / "data/applications/fake-editor.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Fake\nExec=true %f\n";
-    const std::string out = temp.path().string() + "/${0##*/}";
-    const std::string record = "printf '%s\\n' \"$@\" > \"" + out + ".tmp\" && /bin/mv \"" + out +
-                               ".tmp\" \"" + out + ".args\"\n";
-    WriteScript(bin + "/gio", record);
-    WriteScript(bin + "/x-terminal-emulator", record);
-    SetDefaultApplication("fake-editor.desktop");
-  }
-  void SetDefaultApplication(const std::string& id) {
-    WriteScript(bin + "/xdg-mime",
-                "[ \"$*\" = 'query default text/plain' ] || exit 1\necho '" + id + "'\n");
-  }
+  void SetDefaultApplication(const std::string& id) { desktop.SetDefaultApplication(id); }
+  // The arguments of the one run of `program`; empty when it did not run.
   std::string Recorded(const std::string& program) {
-    return WaitForFile(temp / (program + ".args"));
+    const std::vector<std::string> runs = desktop.Runs(program, 1);
+    return runs.empty() ? "" : runs.back();
   }
 
   TempFolder temp;
-  std::string bin = temp / "bin";
-  ScopedEnvironment path{"PATH", bin};
-  ScopedEnvironment dataHome{"XDG_DATA_HOME", temp / "data"};
-  ScopedEnvironment dataDirs{"XDG_DATA_DIRS", temp / "none"};
+  FakeDesktop desktop{temp.path(), FakeDesktop::SystemPath::kHidden};
+  std::string bin = desktop.bin().string();
   LinuxProgramStarter starter;
 };
 
@@ -143,8 +94,7 @@ TEST_F(ProgramStarterTest, TheLauncherIsWaitedForButNotWhatItLaunched) {
 }
 
 TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
-  std::filesystem::create_directories(temp / "data/applications/kde");
-  std::ofstream(temp / "data/applications/kde/kate.desktop") << "[Desktop Entry]\n";
+  WriteFile(temp / "data/applications/kde/kate.desktop", "[Desktop Entry]\n");
   EXPECT_EQ(FindDesktopFile("kde-kate.desktop"), temp / "data/applications/kde/kate.desktop");
   EXPECT_EQ(FindDesktopFile("fake-editor.desktop"), temp / "data/applications/fake-editor.desktop");
   EXPECT_EQ(FindDesktopFile("nothing.desktop"), "");
@@ -152,8 +102,7 @@ TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
 }
 
 TEST_F(ProgramStarterTest, AProgramThatCannotBeExecutedIsReportedNotCrashed) {
-  std::ofstream(bin + "/broken") << "\x7f"
-                                    "ELF not really";
+  WriteFile(bin + "/broken", "\x7f" "ELF not really");
   ::chmod((bin + "/broken").c_str(), 0755);
   std::string error;
   EXPECT_FALSE(StartDetached({"broken", "x"}, &error));

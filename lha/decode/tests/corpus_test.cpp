@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "lha/decode/tests/archive_entries.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -37,7 +36,7 @@ class RawStreamTest : public ::testing::TestWithParam<RawStream> {};
 TEST_P(RawStreamTest, DecodesToKnownCrc) {
   const RawStream& s = GetParam();
   const auto out =
-      DecodeAll(s.method, ReadFile(CorpusPath(std::string("compressed/") + s.file)), s.size);
+      DecodeAll(s.method, ReadBytes(CorpusPath(std::string("compressed/") + s.file)), s.size);
   ASSERT_EQ(out.size(), s.size);
   EXPECT_EQ(Crc(out), s.crc);
 }
@@ -68,16 +67,16 @@ std::vector<std::string> CorpusArchives() {
 class ArchiveTest : public ::testing::TestWithParam<std::string> {};
 
 TEST(CorpusTest, TruncatedEntryFails) {
-  const auto entries = ReadTestEntries(CorpusPath("regression/truncated.lzh"));
+  const auto entries = ReadPackedEntries(CorpusPath("regression/truncated.lzh"));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_THROW(DecodeAll(entries[0].method, entries[0].packed, entries[0].originalSize),
                DecodeError);
 }
 
 TEST_P(ArchiveTest, EveryEntryMatchesItsCrc) {
-  const auto entries = ReadTestEntries(CorpusPath(GetParam()));
+  const auto entries = ReadPackedEntries(CorpusPath(GetParam()));
   ASSERT_FALSE(entries.empty());
-  for (const TestEntry& e : entries) {
+  for (const PackedEntry& e : entries) {
     SCOPED_TRACE(e.methodId);
     ASSERT_NE(e.method, Method::kUnknown);
     if (e.method == Method::kDirectory) continue;

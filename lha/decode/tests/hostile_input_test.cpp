@@ -6,7 +6,6 @@
 #include <random>
 #include <string>
 
-#include "lha/decode/tests/archive_entries.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -63,7 +62,7 @@ struct CutStream {
 class TruncatedTest : public ::testing::TestWithParam<CutStream> {};
 
 TEST_P(TruncatedTest, CutStreamFails) {
-  auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  auto packed = ReadBytes(CorpusPath(std::string("compressed/") + GetParam().file));
   packed.resize(packed.size() / 2);
   EXPECT_THROW(DecodeAll(GetParam().method, packed, 18092), DecodeError);
 }
@@ -104,17 +103,17 @@ TEST(RandomInputTest, NeverCrashesOrOverruns) {
 // Real streams with a few bytes changed get much further than random bytes:
 // past the trees and into the copies.
 TEST(RandomInputTest, MutatedStreamsNeverCrashOrOverrun) {
-  std::vector<TestEntry> samples;
+  std::vector<PackedEntry> samples;
   for (const char* archive : {"lharc113/lh1.lzh", "unlha32/lh2.lzh", "unlha32/lh3.lzh",
                               "lha_amiga_122/lh4.lzh", "lha_unix114i/h1_lh5.lzh",
                               "lha_unix114i/lh6_long.lzh", "lha_unix114i/lh7_long.lzh",
                               "unlha32/h2_lhx.lzh", "lhark04d/lh7.lzh", "larc333/lz5.lzs",
                               "pmarc124/pm1.pma", "pmarc2/pm2.pma"}) {
-    samples.push_back(ReadTestEntries(CorpusPath(archive)).front());
+    samples.push_back(ReadPackedEntries(CorpusPath(archive)).front());
   }
-  samples.push_back({"-lzs-", Method::kLzs, 18092, 0, ReadFile(CorpusPath("compressed/lzs.bin"))});
+  samples.push_back({"-lzs-", Method::kLzs, 18092, 0, ReadBytes(CorpusPath("compressed/lzs.bin"))});
   std::mt19937 random(777);
-  for (const TestEntry& sample : samples) {
+  for (const PackedEntry& sample : samples) {
     SCOPED_TRACE(sample.methodId);
     // Keep each run short: the long samples only need their start.
     const std::uint64_t size = std::min<std::uint64_t>(sample.originalSize, 40000);

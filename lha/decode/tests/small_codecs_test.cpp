@@ -9,12 +9,10 @@
 namespace lha::testing {
 namespace {
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
 TEST(Lh1Test, GoldenVectorDecodes) {
   // Literal A, literal B (after the tree has adapted to A), match (6, 2).
   const auto out = DecodeAll(Method::kLh1, {0xe6, 0xf3, 0xa3, 0xc0, 0x20}, 8);
-  EXPECT_EQ(Text(out), "ABABABAB");
+  EXPECT_EQ(AsText(out), "ABABABAB");
 }
 
 TEST(LzsTest, HandMadeStreamWithCopyFromTheInitialRing) {
@@ -22,8 +20,8 @@ TEST(LzsTest, HandMadeStreamWithCopyFromTheInitialRing) {
       "0 00000000000 0001 "    // 3 bytes from ring position 0: the initial spaces
       "1 01000001 1 01000010 "  // 'A' (written at 2034), 'B'
       "0 11111110010 0100");   // 6 bytes from position 2034
-  EXPECT_EQ(Text(DecodeAll(Method::kLzs, packed, 11)), "   ABABABAB");
-  EXPECT_EQ(Text(DecodeAll(Method::kLzs, packed, 11, 64, 0x00)), std::string(3, '\0') + "ABABABAB");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLzs, packed, 11)), "   ABABABAB");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLzs, packed, 11, 64, 0x00)), std::string(3, '\0') + "ABABABAB");
 }
 
 TEST(LzsTest, PositionEqualToTheWritePositionMeansAWholeRingBack) {
@@ -34,7 +32,7 @@ TEST(LzsTest, PositionEqualToTheWritePositionMeansAWholeRingBack) {
   bits += "0 11111101111 0000";
   const auto out = DecodeAll(Method::kLzs, PackBits(bits), 2050);
   ASSERT_EQ(out.size(), 2050u);
-  EXPECT_EQ(Text(out).substr(2048), "Qz");
+  EXPECT_EQ(AsText(out).substr(2048), "Qz");
 }
 
 TEST(Lz5Test, HandMadeStreamWithCopyFromThePresetRing) {
@@ -44,7 +42,7 @@ TEST(Lz5Test, HandMadeStreamWithCopyFromThePresetRing) {
       0xEE, 0xF3,  // position 4078, length 6
       0x4D, 0x30,  // position 845, inside the run of 13 'A's, length 3
   };
-  EXPECT_EQ(Text(DecodeAll(Method::kLz5, packed, 11)), "ABABABABAAA");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLz5, packed, 11)), "ABABABABAAA");
 }
 
 }  // namespace

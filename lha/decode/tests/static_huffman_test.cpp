@@ -8,8 +8,6 @@
 namespace lha::testing {
 namespace {
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
 // A known-good stream that four other readers accept: literal A, literal B,
 // match (6, 2).
 const std::vector<std::uint8_t> kAbabGolden = {0x00, 0x03, 0x28, 0x08, 0x46, 0x09,
@@ -17,12 +15,12 @@ const std::vector<std::uint8_t> kAbabGolden = {0x00, 0x03, 0x28, 0x08, 0x46, 0x0
 
 TEST(StaticHuffmanTest, GoldenVectorDecodes) {
   const auto out = DecodeAll(Method::kLh5, kAbabGolden, 8);
-  EXPECT_EQ(Text(out), "ABABABAB");
+  EXPECT_EQ(AsText(out), "ABABABAB");
   EXPECT_EQ(Crc(out), 0xAFD4);
 }
 
 TEST(StaticHuffmanTest, MatchIsCutAtTheOriginalSize) {
-  EXPECT_EQ(Text(DecodeAll(Method::kLh5, kAbabGolden, 5)), "ABABA");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLh5, kAbabGolden, 5)), "ABABA");
 }
 
 // A block whose trees are all single symbols: each code takes no bits.
@@ -43,7 +41,7 @@ TEST(StaticHuffmanTest, EarlyDistancesReadTheRingFill) {
   // One match of length 3 at distance 1 before anything was written:
   // T single, C single 256, P single 0.
   const auto packed = PackBits(SingleSymbolBlock("0000000000000001", "100000000"));
-  EXPECT_EQ(Text(DecodeAll(Method::kLh5, packed, 3)), "   ");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLh5, packed, 3)), "   ");
   EXPECT_EQ(DecodeAll(Method::kLh5, packed, 3, 64, 0x00), std::vector<std::uint8_t>(3, 0));
 }
 

@@ -2,7 +2,6 @@
 // the same bytes as one whole read.
 #include <gtest/gtest.h>
 
-#include "lha/decode/tests/archive_entries.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -17,7 +16,7 @@ struct Stream {
 class StreamingTest : public ::testing::TestWithParam<Stream> {};
 
 TEST_P(StreamingTest, PiecesMatchAWholeRead) {
-  const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  const auto packed = ReadBytes(CorpusPath(std::string("compressed/") + GetParam().file));
   const std::uint64_t size = GetParam().size;
   const auto whole = DecodeAll(GetParam().method, packed, size, size);
   ASSERT_EQ(whole.size(), size);
@@ -27,7 +26,7 @@ TEST_P(StreamingTest, PiecesMatchAWholeRead) {
 }
 
 TEST_P(StreamingTest, TrickledPackedBytesDecodeTheSame) {
-  const auto packed = ReadFile(CorpusPath(std::string("compressed/") + GetParam().file));
+  const auto packed = ReadBytes(CorpusPath(std::string("compressed/") + GetParam().file));
   const std::uint64_t size = GetParam().size;
   const auto whole = DecodeAll(GetParam().method, packed, size);
   for (std::size_t piece : {1, 3, 9}) {
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Compressed, StreamingTest, ::testing::ValuesIn(kStreams
 TEST(StreamingTest, LongEntriesInOddPiecesKeepTheirCrc) {
   for (const char* archive : {"lha_unix114i/lh7_long.lzh", "unlha32/lhx_long.lzh",
                               "lengths/lz5-1m.lzs", "lengths/lh1-1m.lzh"}) {
-    const TestEntry e = ReadTestEntries(CorpusPath(archive)).front();
+    const PackedEntry e = ReadPackedEntries(CorpusPath(archive)).front();
     ASSERT_GT(e.originalSize, 300000u) << archive;
     for (std::size_t piece : {7, 4093}) {
       EXPECT_EQ(Crc(DecodeAll(e.method, e.packed, e.originalSize, piece)), e.crc)

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "lha/format/crc16.h"
+#include "lha/read/archive_entries.h"
 
 namespace lha::testing {
 
@@ -16,16 +15,6 @@ std::size_t VectorSource::Read(std::uint8_t* buf, std::size_t n) {
   std::memcpy(buf, bytes_.data() + pos_, count);
   pos_ += count;
   return count;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string CorpusPath(const std::string& relative) {
-  return std::string(KOBIKI_CORPUS_DIR) + "/" + relative;
 }
 
 std::vector<std::uint8_t> DecodeAll(Method method, std::vector<std::uint8_t> packed,
@@ -46,19 +35,18 @@ std::uint16_t Crc(const std::vector<std::uint8_t>& bytes) {
   return Crc16(0, bytes.data(), bytes.size());
 }
 
-std::vector<std::uint8_t> PackBits(const std::string& bits) {
-  std::vector<std::uint8_t> out;
-  int used = 8;
-  for (char c : bits) {
-    if (c != '0' && c != '1') continue;
-    if (used == 8) {
-      out.push_back(0);
-      used = 0;
-    }
-    if (c == '1') out.back() |= static_cast<std::uint8_t>(0x80 >> used);
-    ++used;
+std::vector<PackedEntry> ReadPackedEntries(const std::string& path) {
+  const ArchiveEntries archive = ReadArchiveEntries(path);
+  if (!archive.reader) throw std::runtime_error(archive.damage ? archive.damage->message : "cannot open " + path);
+  std::vector<PackedEntry> entries;
+  for (const Entry& entry : archive.entries) {
+    PackedEntry e{entry.methodId, entry.method, entry.originalSize, entry.crc, {}};
+    const auto data = archive.reader->OpenData(entry);
+    std::uint8_t chunk[65536];
+    while (const std::size_t got = data->Read(chunk, sizeof chunk)) e.packed.insert(e.packed.end(), chunk, chunk + got);
+    entries.push_back(std::move(e));
   }
-  return out;
+  return entries;
 }
 
 }  // namespace lha::testing

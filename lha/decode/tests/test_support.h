@@ -1,13 +1,23 @@
-// Small helpers shared by the decoder tests.
+// Small helpers shared by the decoder tests: a byte source that hands out
+// odd pieces, whole-entry decoding, and the packed data of real archives.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lha/decode/decoder.h"
+#include "testing/files.h"
+#include "testing/packed_streams.h"
+#include "testing/paths.h"
 
 namespace lha::testing {
+
+// The kit's helpers the decoder tests use throughout.
+using kobiki::testing::CorpusPath;
+using kobiki::testing::PackBits;
+using kobiki::testing::ReadBytes;
 
 // Serves a byte vector in pieces of at most `piece` bytes.
 class VectorSource : public ByteSource {
@@ -23,9 +33,6 @@ class VectorSource : public ByteSource {
   std::size_t pos_ = 0;
 };
 
-std::vector<std::uint8_t> ReadFile(const std::string& path);
-std::string CorpusPath(const std::string& relative);
-
 // Decodes a whole entry in reads of `piece` bytes.
 std::vector<std::uint8_t> DecodeAll(Method method, std::vector<std::uint8_t> packed,
                                     std::uint64_t originalSize, std::size_t piece = 65536,
@@ -33,8 +40,20 @@ std::vector<std::uint8_t> DecodeAll(Method method, std::vector<std::uint8_t> pac
 
 std::uint16_t Crc(const std::vector<std::uint8_t>& bytes);
 
-// A string of 0 and 1 (other characters ignored) packed MSB first,
-// the last byte padded with zeros.
-std::vector<std::uint8_t> PackBits(const std::string& bits);
+// Decoded bytes as a string, for comparing with text.
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// One entry's packed bytes and what its header says of them.
+struct PackedEntry {
+  std::string methodId;
+  Method method;
+  std::uint64_t originalSize;
+  std::optional<std::uint16_t> crc;
+  std::vector<std::uint8_t> packed;  // cut short where the file ends
+};
+
+// The entries of the archive at `path`, read with the engine's archive
+// reader, up to the first damage.
+std::vector<PackedEntry> ReadPackedEntries(const std::string& path);
 
 }  // namespace lha::testing

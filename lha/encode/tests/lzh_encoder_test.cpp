@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +12,9 @@
 #include "lha/format/crc16.h"
 #include "lha/decode/decoder.h"
 #include "lha/write/level2_header.h"
+#include "testing/files.h"
+#include "testing/run_program.h"
+#include "testing/sample_data.h"
 #include "testing/temp_folder.h"
 
 namespace lha {
@@ -23,36 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(std::size_t size) {
-  static const char* words[] = {"the ", "archive ", "header ", "of ", "LHA ", "window ", "and ", "Huffman ",
-                                "block\n", "code ", "match ", "lazy ", "0123 ", "tree ", "level ", "-lh5- "};
-  std::mt19937 rng(7);
-  Bytes out;
-  while (out.size() < size) {
-    const char* w = words[rng() % 16];
-    out.insert(out.end(), w, w + std::char_traits<char>::length(w));
-  }
-  out.resize(size);
-  return out;
-}
-
-Bytes Random(std::size_t size, unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes out(size);
-  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-  return out;
-}
-
+Bytes AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
+Bytes Text(std::size_t size) { return AsBytes(kobiki::testing::SampleText(size)); }
+Bytes Random(std::size_t size, unsigned seed) { return AsBytes(kobiki::testing::Noise(size, seed)); }
 // Text, noise and runs in turn, so blocks see changing statistics.
-Bytes Mixed(std::size_t size) {
-  Bytes out;
-  for (unsigned part = 0; out.size() < size; ++part) {
-    Bytes piece = part % 3 == 0 ? Text(40000 + part * 997) : part % 3 == 1 ? Random(30000, part) : Bytes(5000, 0xAA);
-    out.insert(out.end(), piece.begin(), piece.end());
-  }
-  out.resize(size);
-  return out;
-}
+Bytes Mixed(std::size_t size) { return AsBytes(kobiki::testing::MixedData(size)); }
 
 Bytes EachByteOnce() {
   Bytes out(256);
@@ -82,10 +57,11 @@ Bytes UnpackWithLhasa(const fs::path& archive) {
   const fs::path out = archive.parent_path() / "out";
   fs::remove_all(out);
   fs::create_directory(out);
-  const std::string command = "cd '" + out.string() + "' && lha xqf '" + archive.string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(out / "data.bin", std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  const kobiki::testing::ProgramRun lhasa =
+      kobiki::testing::RunProgram(kobiki::testing::Program({"lha", "xqf", archive}, out));
+  EXPECT_TRUE(lhasa.Succeeded()) << lhasa;
+  if (!lhasa.Succeeded()) return {};
+  return AsBytes(kobiki::testing::ReadFile(out / "data.bin"));
 }
 
 struct Case {

@@ -2,44 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
+#include <optional>
 
-#include "lha/tests/fixture_archive.h"
+#include "testing/archive_builder.h"
+#include "testing/scoped_environment.h"
 
 namespace lha {
 namespace {
+
+using kobiki::testing::DosTime;
+using kobiki::testing::LocalTime;
 
 // Runs with TZ set to `zone`, then puts the old zone back.
 class ZoneScope {
  public:
   explicit ZoneScope(const char* zone) {
-    const char* old = std::getenv("TZ");
-    if (old) old_ = old;
-    hadOld_ = old != nullptr;
-    setenv("TZ", zone, 1);
+    zone_.emplace("TZ", zone);
     tzset();
   }
   ~ZoneScope() {
-    if (hadOld_) {
-      setenv("TZ", old_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
+    zone_.reset();
     tzset();
   }
 
  private:
-  std::string old_;
-  bool hadOld_ = false;
+  std::optional<kobiki::testing::ScopedEnvironment> zone_;
 };
-
-std::int64_t ByMktime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
-  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second, t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 TEST(DosTimeTest, ReadsTheWritersLocalTimeInEveryZone) {
   struct Date {
@@ -52,8 +41,8 @@ TEST(DosTimeTest, ReadsTheWritersLocalTimeInEveryZone) {
   for (const char* zone : {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
     ZoneScope scope(zone);
     for (const Date& d : dates) {
-      const std::uint32_t packed = testing::DosTime(d.year, d.month, d.day, d.hour, d.minute, d.second);
-      EXPECT_EQ(UnixTimeFromDos(packed), ByMktime(d.year, d.month, d.day, d.hour, d.minute, d.second))
+      const std::uint32_t packed = DosTime(d.year, d.month, d.day, d.hour, d.minute, d.second);
+      EXPECT_EQ(UnixTimeFromDos(packed), LocalTime(d.year, d.month, d.day, d.hour, d.minute, d.second))
           << zone << " " << d.year << "-" << d.month << "-" << d.day;
     }
   }

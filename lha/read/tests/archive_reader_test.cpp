@@ -4,17 +4,23 @@
 #include <sys/stat.h>
 
 #include "lha/format/crc16.h"
-#include "lha/tests/fixture_archive.h"
-#include "lha/tests/temp_folder.h"
-#include "lha/unlha.h"
+#include "lha/result.h"
+#include "testing/archive_builder.h"
+#include "testing/files.h"
+#include "testing/paths.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::BuildArchive;
-using testing::BuildEntry;
-using testing::FixtureEntry;
-using testing::TempFolder;
+using kobiki::testing::BuildArchive;
+using kobiki::testing::BuildEntry;
+using kobiki::testing::CorpusPath;
+using kobiki::testing::DosTime;
+using kobiki::testing::FixtureEntry;
+using kobiki::testing::StoredFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 struct Walk {
   std::vector<Entry> entries;
@@ -40,7 +46,7 @@ Walk WalkArchive(const std::string& path) {
 
 Walk WalkBytes(const TempFolder& folder, const std::string& bytes) {
   const std::string path = folder / "fixture.lzh";
-  testing::WriteFile(path, bytes);
+  WriteFile(path, bytes);
   return WalkArchive(path);
 }
 
@@ -51,7 +57,7 @@ TEST(ArchiveReaderTest, ReadsEveryHeaderLevel) {
     e.level = level;
     e.name = "hello.txt";
     e.data = "Hello, world";
-    e.time = level < 2 ? testing::DosTime(2010, 1, 1, 0, 0, 0) : 1262304000;
+    e.time = level < 2 ? DosTime(2010, 1, 1, 0, 0, 0) : 1262304000;
     const Walk walk = WalkBytes(folder, BuildArchive({e}));
     ASSERT_FALSE(walk.error) << "level " << level << ": " << walk.error->message;
     ASSERT_EQ(walk.entries.size(), 1u) << "level " << level;
@@ -244,14 +250,9 @@ TEST(ArchiveReaderTest, LharkIsRecognisedByItsOsIdOnLevelOne) {
 
 TEST(ArchiveReaderTest, UnknownMethodIsListedNotRejected) {
   TempFolder folder;
-  FixtureEntry odd;
+  FixtureEntry odd = StoredFile(1, "odd", "zz");
   odd.method = "-lz8-";
-  odd.name = "odd";
-  odd.data = "zz";
-  FixtureEntry plain;
-  plain.name = "plain";
-  plain.data = "p";
-  const Walk walk = WalkBytes(folder, BuildArchive({odd, plain}));
+  const Walk walk = WalkBytes(folder, BuildArchive({odd, StoredFile(1, "plain", "p")}));
   EXPECT_FALSE(walk.error);
   ASSERT_EQ(walk.entries.size(), 2u);
   EXPECT_EQ(walk.entries[0].method, Method::kUnknown);
@@ -259,12 +260,8 @@ TEST(ArchiveReaderTest, UnknownMethodIsListedNotRejected) {
 
 TEST(ArchiveReaderTest, FindsTheArchiveAfterAStubAndSkipsDecoys) {
   TempFolder folder;
-  FixtureEntry decoy;
-  decoy.name = "SFXUsage.txt";
-  decoy.data = "usage";
-  FixtureEntry real;
-  real.name = "real.txt";
-  real.data = "real";
+  const FixtureEntry decoy = StoredFile(1, "SFXUsage.txt", "usage");
+  const FixtureEntry real = StoredFile(1, "real.txt", "real");
   // A fake level-0 header with the -pms- method opens one stub.
   std::string pms = BuildEntry([] {
     FixtureEntry f;
@@ -295,14 +292,14 @@ TEST(ArchiveReaderTest, FindsTheArchiveAfterAStubAndSkipsDecoys) {
 
 TEST(ArchiveReaderTest, OpenFailuresSayWhy) {
   TempFolder folder;
-  testing::WriteFile(folder / "text.txt", std::string(5000, 'a'));
-  testing::WriteFile(folder / "empty.lzh", "");
-  testing::WriteFile(folder / "marker.lzh", std::string(1, '\0'));
+  WriteFile(folder / "text.txt", std::string(5000, 'a'));
+  WriteFile(folder / "empty.lzh", "");
+  WriteFile(folder / "marker.lzh", std::string(1, '\0'));
   FixtureEntry e;
   e.name = "x";
   std::string damaged = BuildEntry(e);
   damaged[1] ^= 0x10;
-  testing::WriteFile(folder / "damaged.lzh", damaged);
+  WriteFile(folder / "damaged.lzh", damaged);
 
   EXPECT_EQ(WalkArchive(folder / "missing.lzh").error->code, kUnlhaNoArchive);
   EXPECT_EQ(WalkArchive(folder.path()).error->code, kUnlhaNoArchive);
@@ -316,7 +313,6 @@ TEST(ArchiveReaderTest, OpenFailuresSayWhy) {
 }
 
 TEST(ArchiveReaderTest, CorpusQuirksOfRealWriters) {
-  const std::string corpus = KOBIKI_CORPUS_DIR;
   struct Case {
     const char* archive;
     std::size_t index;
@@ -331,14 +327,14 @@ TEST(ArchiveReaderTest, CorpusQuirksOfRealWriters) {
       {"lha_unix114i/h2_symlink3.lzh", 0, "subdir/symlink"},
   };
   for (const Case& c : cases) {
-    const Walk walk = WalkArchive(corpus + "/" + c.archive);
+    const Walk walk = WalkArchive(CorpusPath(c.archive));
     ASSERT_FALSE(walk.error) << c.archive;
     ASSERT_GT(walk.entries.size(), c.index) << c.archive;
     EXPECT_EQ(walk.entries[c.index].path, c.path) << c.archive;
   }
-  const Walk dirsBug = WalkArchive(corpus + "/lha_amiga_122/lh0_dirs_bug.lzh");
+  const Walk dirsBug = WalkArchive(CorpusPath("lha_amiga_122/lh0_dirs_bug.lzh"));
   EXPECT_TRUE(dirsBug.entries.at(2).isDirectory);
-  const Walk symlink = WalkArchive(corpus + "/lha_unix114i/h2_symlink3.lzh");
+  const Walk symlink = WalkArchive(CorpusPath("lha_unix114i/h2_symlink3.lzh"));
   EXPECT_TRUE(symlink.entries.at(0).isSymlink);
   EXPECT_EQ(symlink.entries.at(0).symlinkTarget, "/absolute/path");
 }

@@ -4,55 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
-#include "lha/write/tests/engine_helpers.h"
-#include "lha/write/tests/temp_folder.h"
+#include "lha/command_line.h"
+#include "lha/write/tests/read_back.h"
+#include "testing/files.h"
+#include "testing/run_engine.h"
+#include "testing/sample_data.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
 namespace fs = std::filesystem;
+using kobiki::testing::HiddenFiles;
+using kobiki::testing::Noise;
+using kobiki::testing::ReadFile;
+using kobiki::testing::SampleText;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 using testing::EntryBytes;
-using testing::HiddenFiles;
-using testing::Paths;
-using testing::Quote;
 using testing::ReadEntries;
-using testing::ReadFile;
-using testing::RunEngine;
-using testing::TempFolder;
-using testing::WriteFile;
 using Strings = std::vector<std::string>;
-
-std::string Text(std::size_t size) {
-  std::string out;
-  for (int i = 0; out.size() < size; ++i) out += "line " + std::to_string(i % 97) + " of some text\n";
-  out.resize(size);
-  return out;
-}
-
-std::string Noise(std::size_t size) {
-  std::mt19937 rng(5);
-  std::string out(size, '\0');
-  for (auto& c : out) c = static_cast<char>(rng());
-  return out;
-}
 
 class AddDeleteTest : public ::testing::Test {
  protected:
   std::string Arc() const { return dir_ / "arc.lzh"; }
   std::string Src(const std::string& name) const { return dir_ / ("src/" + name); }
-  void Make(const std::string& name, const std::string& bytes) {
-    fs::create_directories(fs::path(Src(name)).parent_path());
-    WriteFile(Src(name), bytes);
-  }
-  testing::RunResult Run(const std::string& line) { return RunEngine(line); }
+  void Make(const std::string& name, const std::string& bytes) { WriteFile(Src(name), bytes); }
+  RunResult Run(const Strings& words) { return kobiki::testing::RunEngine(words); }
   // Extracts everything with the engine and returns one file's bytes.
   std::string Extracted(const std::string& path) {
     fs::remove_all(dir_ / "out");
-    const auto r = Run("x " + Quote(Arc()) + " " + Quote(dir_ / "out/") + " *.*");
-    EXPECT_EQ(r.code, kUnlhaOk) << r.output;
+    const auto r = Run({"x", Arc(), dir_ / "out/", "*.*"});
+    EXPECT_EQ(r.result, kUnlhaOk) << r.output;
     return ReadFile(dir_.path() / "out" / path);
   }
 
@@ -60,15 +45,15 @@ class AddDeleteTest : public ::testing::Test {
 };
 
 TEST_F(AddDeleteTest, FileIsStoredUnderItsOwnNameWithTimeAndPermissions) {
-  Make("docs/a.txt", Text(5000));
+  Make("docs/a.txt", SampleText(5000));
   chmod(Src("docs/a.txt").c_str(), 0640);
   const fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(48);
   fs::last_write_time(Src("docs/a.txt"), when);
   struct stat info {};
   stat(Src("docs/a.txt").c_str(), &info);
 
-  const auto r = Run("a " + Quote(Arc()) + " " + Quote(Src("docs/a.txt")));
-  ASSERT_EQ(r.code, kUnlhaOk) << r.output;
+  const auto r = Run({"a", Arc(), Src("docs/a.txt")});
+  ASSERT_EQ(r.result, kUnlhaOk) << r.output;
   const auto entries = ReadEntries(Arc());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].path, "a.txt");
@@ -76,56 +61,54 @@ TEST_F(AddDeleteTest, FileIsStoredUnderItsOwnNameWithTimeAndPermissions) {
   EXPECT_EQ(entries[0].methodId, "-lh5-");
   EXPECT_EQ(entries[0].modified, info.st_mtime);
   EXPECT_EQ(entries[0].unixMode, 0100640);
-  EXPECT_EQ(Extracted("a.txt"), Text(5000));
+  EXPECT_EQ(Extracted("a.txt"), SampleText(5000));
   EXPECT_TRUE(HiddenFiles(dir_.path()).empty());
 }
 
 TEST_F(AddDeleteTest, FolderTreeIsStoredBelowTheFoldersParent) {
   Make("tree/b.txt", "b");
-  Make("tree/sub/c.txt", Text(3000));
+  Make("tree/sub/c.txt", SampleText(3000));
   fs::create_directories(Src("tree/empty"));
-  const auto r = Run("a " + Quote(Arc()) + " " + Quote(Src("tree")));
-  ASSERT_EQ(r.code, kUnlhaOk) << r.output;
+  const auto r = Run({"a", Arc(), Src("tree")});
+  ASSERT_EQ(r.result, kUnlhaOk) << r.output;
   const auto entries = ReadEntries(Arc());
-  EXPECT_EQ(Paths(entries), (Strings{"tree", "tree/b.txt", "tree/empty", "tree/sub", "tree/sub/c.txt"}));
+  EXPECT_EQ(ListedPaths(entries), (Strings{"tree", "tree/b.txt", "tree/empty", "tree/sub", "tree/sub/c.txt"}));
   EXPECT_EQ(entries[0].methodId, "-lhd-");
   EXPECT_TRUE(entries[2].isDirectory);
-  EXPECT_EQ(Extracted("tree/sub/c.txt"), Text(3000));
+  EXPECT_EQ(Extracted("tree/sub/c.txt"), SampleText(3000));
 }
 
 TEST_F(AddDeleteTest, BaseFolderMakesPathsRelativeToIt) {
   Make("sub/deep/c.txt", "c");
   Make("top.txt", "t");
-  const std::string base = Quote(dir_ / "src/");
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + base + " sub/deep/c.txt " + Quote(Src("top.txt"))).code, kUnlhaOk);
-  EXPECT_EQ(Paths(ReadEntries(Arc())), (Strings{"sub/deep/c.txt", "top.txt"}));
+  const std::string base = dir_ / "src/";
+  ASSERT_EQ(Run({"a", Arc(), base, "sub/deep/c.txt", Src("top.txt")}).result, kUnlhaOk);
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), (Strings{"sub/deep/c.txt", "top.txt"}));
   // The base folder itself as the folder to add: its contents, no entry for it.
   fs::remove(Arc());
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + base + " .").code, kUnlhaOk);
-  EXPECT_EQ(Paths(ReadEntries(Arc())), (Strings{"sub", "sub/deep", "sub/deep/c.txt", "top.txt"}));
+  ASSERT_EQ(Run({"a", Arc(), base, "."}).result, kUnlhaOk);
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), (Strings{"sub", "sub/deep", "sub/deep/c.txt", "top.txt"}));
 }
 
 TEST_F(AddDeleteTest, SamePathIsReplacedInPlaceAndOtherEntriesKeepTheirBytes) {
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Make(name, Text(2000) + name);
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt")) + " " + Quote(Src("b.txt")) + " " +
-                Quote(Src("c.txt"))).code,
-            kUnlhaOk);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Make(name, SampleText(2000) + name);
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt"), Src("b.txt"), Src("c.txt")}).result, kUnlhaOk);
   const std::string before = ReadFile(Arc());
   const auto old = ReadEntries(Arc());
 
   Make("b.txt", "new b");
   Make("d.txt", "d");
-  ASSERT_EQ(Run("a -lh7 " + Quote(Arc()) + " " + Quote(Src("b.txt")) + " " + Quote(Src("d.txt"))).code, kUnlhaOk);
+  ASSERT_EQ(Run({"a", "-lh7", Arc(), Src("b.txt"), Src("d.txt")}).result, kUnlhaOk);
   const std::string after = ReadFile(Arc());
   const auto now = ReadEntries(Arc());
-  EXPECT_EQ(Paths(now), (Strings{"a.txt", "b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(ListedPaths(now), (Strings{"a.txt", "b.txt", "c.txt", "d.txt"}));
   EXPECT_EQ(EntryBytes(after, now[0]), EntryBytes(before, old[0]));
   EXPECT_EQ(EntryBytes(after, now[2]), EntryBytes(before, old[2]));
   EXPECT_EQ(Extracted("b.txt"), "new b");
 }
 
 TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
-  Make("text", Text(20000));
+  Make("text", SampleText(20000));
   Make("noise", Noise(20000));
   Make("empty", "");
   struct Case {
@@ -141,7 +124,9 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.file);
     fs::remove(Arc());
-    ASSERT_EQ(Run("a " + std::string(c.option) + " " + Quote(Arc()) + " " + Quote(Src(c.file))).code, kUnlhaOk);
+    Strings words = {"a", c.option, Arc(), Src(c.file)};
+    if (words[1].empty()) words.erase(words.begin() + 1);
+    ASSERT_EQ(Run(words).result, kUnlhaOk);
     const auto entries = ReadEntries(Arc());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].methodId, c.method);
@@ -155,31 +140,31 @@ TEST_F(AddDeleteTest, JapaneseAndOtherNamesReadBackExactly) {
   // keeps readers from taking it for UTF-8.
   const Strings names = {"日本語 ファイル.txt", "表ソ.txt", "ﾃｽ", "한국어.txt", "café.txt"};
   for (const auto& name : names) Make(name, name);
-  for (const auto& name : names) ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src(name))).code, kUnlhaOk);
-  EXPECT_EQ(Paths(ReadEntries(Arc())), names);
+  for (const auto& name : names) ASSERT_EQ(Run({"a", Arc(), Src(name)}).result, kUnlhaOk);
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), names);
   EXPECT_EQ(Extracted("表ソ.txt"), "表ソ.txt");
 }
 
 TEST_F(AddDeleteTest, RefusedAddsLeaveTheArchiveUnchanged) {
   Make("a.txt", "a");
   Make("other/a.txt", "other a");
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
   const std::string before = ReadFile(Arc());
-  const std::string arc = Quote(Arc());
-  const std::string lines[] = {
-      "a " + arc + " " + Quote(Src("missing.txt")),
-      "a " + arc + " \"\"",
-      "a " + arc + " " + Quote(Src("a.txt")) + " " + Quote(Src("other/a.txt")),
-      "a " + arc + " " + arc,
-      "a -lh9 " + arc + " " + Quote(Src("a.txt")),
-      "a " + arc + " " + Quote(dir_ / "src/other/") + " " + Quote(Src("a.txt")),  // outside the base
-      "a " + arc + " " + Quote(Src("pipe")),
+  const std::string arc = Arc();
+  const Strings lines[] = {
+      {"a", arc, Src("missing.txt")},
+      {"a", arc, ""},
+      {"a", arc, Src("a.txt"), Src("other/a.txt")},
+      {"a", arc, arc},
+      {"a", "-lh9", arc, Src("a.txt")},
+      {"a", arc, dir_ / "src/other/", Src("a.txt")},  // outside the base
+      {"a", arc, Src("pipe")},
   };
   ASSERT_EQ(mkfifo(Src("pipe").c_str(), 0644), 0);
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
+  for (const Strings& line : lines) {
+    SCOPED_TRACE(JoinWords(line));
     const auto r = Run(line);
-    EXPECT_NE(r.code, kUnlhaOk);
+    EXPECT_NE(r.result, kUnlhaOk);
     EXPECT_FALSE(r.output.empty());
     EXPECT_EQ(ReadFile(Arc()), before);
     EXPECT_TRUE(HiddenFiles(dir_.path()).empty());
@@ -187,61 +172,63 @@ TEST_F(AddDeleteTest, RefusedAddsLeaveTheArchiveUnchanged) {
 }
 
 TEST_F(AddDeleteTest, DamagedOrForeignArchiveIsNeverRewritten) {
-  Make("a.txt", Text(50000));
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
+  Make("a.txt", SampleText(50000));
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
   const std::string whole = ReadFile(Arc());
   for (const std::string& bytes : {whole.substr(0, whole.size() / 2), std::string("just some text\n")}) {
     WriteFile(Arc(), bytes);
-    EXPECT_NE(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
-    EXPECT_NE(Run("d " + Quote(Arc()) + " a.txt").code, kUnlhaOk);
+    EXPECT_NE(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
+    EXPECT_NE(Run({"d", Arc(), "a.txt"}).result, kUnlhaOk);
     EXPECT_EQ(ReadFile(Arc()), bytes);
   }
 }
 
 TEST_F(AddDeleteTest, DeleteRemovesMatchingEntriesOnly) {
   Make("t/a.txt", "a");
-  Make("t/b.txt", Text(3000));
+  Make("t/b.txt", SampleText(3000));
   Make("t/sub/a.txt", "sub a");
   Make("t/c.dat", "c");
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("t"))).code, kUnlhaOk);
+  ASSERT_EQ(Run({"a", Arc(), Src("t")}).result, kUnlhaOk);
   const std::string before = ReadFile(Arc());
   const auto old = ReadEntries(Arc());
 
   // A name without '/' matches the last component in any folder; the base
   // folder is accepted and ignored.
-  ASSERT_EQ(Run("d " + Quote(Arc()) + " " + Quote(dir_ / "ignored/") + " a.txt").code, kUnlhaOk);
+  ASSERT_EQ(Run({"d", Arc(), dir_ / "ignored/", "a.txt"}).result, kUnlhaOk);
   const auto now = ReadEntries(Arc());
-  EXPECT_EQ(Paths(now), (Strings{"t", "t/b.txt", "t/c.dat", "t/sub"}));
+  EXPECT_EQ(ListedPaths(now), (Strings{"t", "t/b.txt", "t/c.dat", "t/sub"}));
   EXPECT_EQ(EntryBytes(ReadFile(Arc()), now[1]), EntryBytes(before, old[2]));
 
-  ASSERT_EQ(Run("d " + Quote(Arc()) + " t/*.dat").code, kUnlhaOk);
-  EXPECT_EQ(Paths(ReadEntries(Arc())), (Strings{"t", "t/b.txt", "t/sub"}));
+  ASSERT_EQ(Run({"d", Arc(), "t/*.dat"}).result, kUnlhaOk);
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), (Strings{"t", "t/b.txt", "t/sub"}));
 }
 
 TEST_F(AddDeleteTest, RefusedDeletesLeaveTheArchiveUnchanged) {
   Make("a.txt", "a");
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
   const std::string before = ReadFile(Arc());
-  for (const std::string& names : {std::string(""), std::string(" nothing.txt"), std::string(" a.txt nothing")}) {
-    SCOPED_TRACE(names);
-    const auto r = Run("d " + Quote(Arc()) + names);
-    EXPECT_NE(r.code, kUnlhaOk);
+  for (const Strings& names : {Strings{}, Strings{"nothing.txt"}, Strings{"a.txt", "nothing"}}) {
+    SCOPED_TRACE(JoinWords(names));
+    Strings words = {"d", Arc()};
+    words.insert(words.end(), names.begin(), names.end());
+    const auto r = Run(words);
+    EXPECT_NE(r.result, kUnlhaOk);
     EXPECT_FALSE(r.output.empty());
     EXPECT_EQ(ReadFile(Arc()), before);
   }
-  EXPECT_NE(Run("d " + Quote(dir_ / "missing.lzh") + " a.txt").code, kUnlhaOk);
+  EXPECT_NE(Run({"d", dir_ / "missing.lzh", "a.txt"}).result, kUnlhaOk);
   EXPECT_FALSE(fs::exists(dir_ / "missing.lzh"));
 }
 
 TEST_F(AddDeleteTest, DeletingTheLastEntryLeavesAValidEmptyArchive) {
   Make("a.txt", "a");
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
-  ASSERT_EQ(Run("d " + Quote(Arc()) + " *.*").code, kUnlhaOk);
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
+  ASSERT_EQ(Run({"d", Arc(), "*.*"}).result, kUnlhaOk);
   EXPECT_TRUE(ReadEntries(Arc()).empty());
-  EXPECT_EQ(Run("l " + Quote(Arc())).code, kUnlhaOk);
+  EXPECT_EQ(Run({"l", Arc()}).result, kUnlhaOk);
   // And it can be added to again.
-  ASSERT_EQ(Run("a " + Quote(Arc()) + " " + Quote(Src("a.txt"))).code, kUnlhaOk);
-  EXPECT_EQ(Paths(ReadEntries(Arc())), (Strings{"a.txt"}));
+  ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), (Strings{"a.txt"}));
 }
 
 }  // namespace

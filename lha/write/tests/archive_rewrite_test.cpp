@@ -13,22 +13,18 @@
 #include <filesystem>
 #include <string>
 
-#include "lha/write/tests/temp_folder.h"
 #include "lha/write/write_failure.h"
+#include "testing/files.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
-using testing::HiddenFiles;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
+using kobiki::testing::HiddenFiles;
+using kobiki::testing::ModeOf;
+using kobiki::testing::ReadFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 TEST(ArchiveRewriteTest, CommitReplacesTheArchiveAndKeepsItsPermissions) {
   TempFolder dir;

@@ -6,18 +6,20 @@
 #include <filesystem>
 #include <string>
 
-#include "lha/write/tests/engine_helpers.h"
-#include "lha/write/tests/temp_folder.h"
+#include "lha/read/archive_reader.h"
+#include "lha/result.h"
+#include "testing/files.h"
+#include "testing/run_engine.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Quote;
-using testing::ReadFile;
-using testing::RunEngine;
-using testing::TempFolder;
-using testing::WriteFile;
+using kobiki::testing::ReadFile;
+using kobiki::testing::RunEngine;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 
 struct Layout {
   bool whole = false;         // every header read
@@ -58,14 +60,14 @@ TEST(CorpusRewriteTest, AddAndDeleteKeepEveryOldByte) {
     WriteFile(dir.path() / "kobiki-added.txt", "added by the test\n");
     const Layout layout = LayoutOf(archive, old);
 
-    const auto added = RunEngine("a " + Quote(archive) + " " + Quote(dir / "kobiki-added.txt"));
+    const auto added = RunEngine({"a", archive, dir / "kobiki-added.txt"});
     if (!layout.whole) {
-      EXPECT_NE(added.code, kUnlhaOk);
+      EXPECT_NE(added.result, kUnlhaOk);
       EXPECT_EQ(ReadFile(archive), old);
       ++refused;
       continue;
     }
-    ASSERT_EQ(added.code, kUnlhaOk) << added.output;
+    ASSERT_EQ(added.result, kUnlhaOk) << added.output;
     ++rewritten;
     const std::string now = ReadFile(archive);
     // Old bytes up to the end, the new entry, the end marker, the rest.
@@ -73,7 +75,7 @@ TEST(CorpusRewriteTest, AddAndDeleteKeepEveryOldByte) {
     EXPECT_EQ(now.substr(0, layout.end), old.substr(0, layout.end));
     EXPECT_EQ(now.substr(now.size() - tail), old.substr(old.size() - tail));
 
-    ASSERT_EQ(RunEngine("d " + Quote(archive) + " kobiki-added.txt").code, kUnlhaOk);
+    ASSERT_EQ(RunEngine({"d", archive, "kobiki-added.txt"}).result, kUnlhaOk);
     const std::string back = layout.hasEndMarker ? old : old.substr(0, layout.end) + '\0' + old.substr(layout.end);
     EXPECT_TRUE(ReadFile(archive) == back);
   }

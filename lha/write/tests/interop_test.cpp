@@ -1,75 +1,39 @@
 // Archives written by "a" and "d", checked with the LHA readers found on
 // the system, used as black boxes: Debian's lhasa, 7-Zip, bsdtar
 // (libarchive) and jLHA.
-#include <iconv.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 
-#include "lha/write/tests/engine_helpers.h"
-#include "lha/write/tests/temp_folder.h"
+#include "lha/result.h"
+#include "lha/write/tests/read_back.h"
+#include "testing/files.h"
+#include "testing/run_engine.h"
+#include "testing/run_program.h"
+#include "testing/sample_data.h"
+#include "testing/text_encoding.h"
+#include "testing/temp_folder.h"
 
 namespace lha {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Quote;
+using kobiki::testing::Convert;
+using kobiki::testing::MixedData;
+using kobiki::testing::Program;
+using kobiki::testing::ProgramRun;
+using kobiki::testing::ReadFile;
+using kobiki::testing::RunEngine;
+using kobiki::testing::RunProgram;
+using kobiki::testing::SampleText;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
 using testing::ReadEntries;
-using testing::ReadFile;
-using testing::RunEngine;
-using testing::TempFolder;
-using testing::WriteFile;
 using Files = std::map<std::string, std::string>;  // relative path -> contents
-
-std::string Sh(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-int System(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string Text(std::size_t size, unsigned seed) {
-  static const char* words[] = {"archive ", "header ", "window ", "Huffman ", "block\n", "lazy ", "tree ", "日本 "};
-  std::mt19937 rng(seed);
-  std::string out;
-  while (out.size() < size) out += words[rng() % 8];
-  out.resize(size);
-  return out;
-}
-
-// Text, noise and runs in turn, like a folder of mixed binaries.
-std::string Mixed(std::size_t size) {
-  std::mt19937 rng(9);
-  std::string out;
-  for (unsigned part = 0; out.size() < size; ++part) {
-    if (part % 3 == 0) out += Text(50000, part);
-    if (part % 3 == 1) {
-      for (int i = 0; i < 30000; ++i) out += static_cast<char>(rng());
-    }
-    if (part % 3 == 2) out += std::string(4000, static_cast<char>(part));
-  }
-  out.resize(size);
-  return out;
-}
-
-std::optional<std::string> Convert(const char* to, const char* from, const std::string& text) {
-  iconv_t cd = iconv_open(to, from);
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size(), outLeft = out.size();
-  char* o = out.data();
-  const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(cd);
-  if (!ok) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
-}
+using Words = std::vector<std::string>;
 
 // The peers write Shift-JIS names as raw bytes, or as those bytes read as
 // Latin-1; give the name back in UTF-8 if one of these readings works.
@@ -94,34 +58,35 @@ Files FilesUnder(const fs::path& root, const Files& expected) {
 
 struct Peer {
   const char* name;
-  std::string (*test)(const std::string& archive);  // empty: the tool has no usable test exit status
-  std::string (*extract)(const std::string& archive, const std::string& out);
+  Words (*test)(const std::string& archive);  // empty: the tool has no usable test exit status
+  Program (*extract)(const std::string& archive, const std::string& out);
 };
 
 const Peer kPeers[] = {
-    {"lhasa", [](const std::string& a) { return "lha tq " + Sh(a); },
-     [](const std::string& a, const std::string& o) { return "cd " + Sh(o) + " && lha xqf " + Sh(a); }},
-    {"7zz", [](const std::string& a) { return "7zz t " + Sh(a); },
-     [](const std::string& a, const std::string& o) { return "7zz x -y -o" + Sh(o) + " " + Sh(a); }},
-    {"bsdtar", [](const std::string& a) { return "bsdtar -tf " + Sh(a); },
-     [](const std::string& a, const std::string& o) { return "bsdtar -xf " + Sh(a) + " -C " + Sh(o); }},
+    {"lhasa", [](const std::string& a) { return Words{"lha", "tq", a}; },
+     [](const std::string& a, const std::string& o) { return Program({"lha", "xqf", a}, o); }},
+    {"7zz", [](const std::string& a) { return Words{"7zz", "t", a}; },
+     [](const std::string& a, const std::string& o) { return Program({"7zz", "x", "-y", "-o" + o, a}); }},
+    {"bsdtar", [](const std::string& a) { return Words{"bsdtar", "-tf", a}; },
+     [](const std::string& a, const std::string& o) { return Program({"bsdtar", "-xf", a, "-C", o}); }},
     // jLHA's exit status is 0 even on errors; the extracted files decide.
-    {"jlha", [](const std::string&) { return std::string(); },
-     [](const std::string& a, const std::string& o) { return "cd " + Sh(o) + " && jlha x " + Sh(a); }},
+    {"jlha", [](const std::string&) { return Words{}; },
+     [](const std::string& a, const std::string& o) { return Program({"jlha", "x", a}, o); }},
 };
 
 // Every reader must give back exactly `expected` from `archive`.
 void ExpectEveryReaderAgrees(const std::string& archive, const Files& expected, const fs::path& work) {
   for (const Peer& peer : kPeers) {
     SCOPED_TRACE(peer.name);
-    const std::string test = peer.test(archive);
+    const Words test = peer.test(archive);
     if (!test.empty()) {
-      EXPECT_EQ(System(test), 0);
+      const ProgramRun run = RunProgram(Program(test));
+      EXPECT_EQ(run.exitStatus, 0) << run;
     }
     const fs::path out = work / (std::string("out-") + peer.name);
     fs::remove_all(out);
     fs::create_directories(out);
-    System(peer.extract(archive, out.string()));
+    RunProgram(peer.extract(archive, out.string()));
     const Files got = FilesUnder(out, expected);
     EXPECT_EQ(got.size(), expected.size());
     for (const auto& [path, bytes] : expected) {
@@ -133,8 +98,8 @@ void ExpectEveryReaderAgrees(const std::string& archive, const Files& expected, 
   // Our own reader: same contents and the very same names.
   const fs::path out = work / "out-kobiki";
   fs::remove_all(out);
-  const auto r = RunEngine("x " + Quote(archive) + " " + Quote(out.string() + "/") + " *.*");
-  EXPECT_EQ(r.code, kUnlhaOk) << r.output;
+  const auto r = RunEngine({"x", archive, out.string() + "/", "*.*"});
+  EXPECT_EQ(r.result, kUnlhaOk) << r.output;
   EXPECT_TRUE(FilesUnder(out, {}) == expected);
 }
 
@@ -149,23 +114,23 @@ TEST_P(InteropTest, EveryReaderExtractsWhatAddWrote) {
     WriteFile(set / rel, bytes);
     expected["set/" + rel] = bytes;
   };
-  make("text.txt", Text(120000, 1));
-  make("binary.bin", Mixed(300000));
+  make("text.txt", SampleText(120000, 1));
+  make("binary.bin", MixedData(300000));
   make("empty", "");
   make("one", "x");
-  make("with blanks in name.txt", Text(3000, 2));
-  make("日本語の名前.txt", Text(2000, 3));
-  make("sub/deeper/file.txt", Text(5000, 4));
-  make("big.bin", Mixed(10 * 1000 * 1000));
+  make("with blanks in name.txt", SampleText(3000, 2));
+  make("日本語の名前.txt", SampleText(2000, 3));
+  make("sub/deeper/file.txt", SampleText(5000, 4));
+  make("big.bin", MixedData(10 * 1000 * 1000));
   fs::create_directories(set / "sub/empty folder");
 
   const std::string archive = (dir.path() / "arc.lzh").string();
-  const auto r = RunEngine("a " + std::string(GetParam()) + " " + Quote(archive) + " " + Quote(set.string()));
-  ASSERT_EQ(r.code, kUnlhaOk) << r.output;
+  const auto r = RunEngine({"a", GetParam(), archive, set.string()});
+  ASSERT_EQ(r.result, kUnlhaOk) << r.output;
   ExpectEveryReaderAgrees(archive, expected, dir.path());
 
   // After deleting one entry the others still read everywhere.
-  ASSERT_EQ(RunEngine("d " + Quote(archive) + " set/text.txt").code, kUnlhaOk);
+  ASSERT_EQ(RunEngine({"d", archive, "set/text.txt"}).result, kUnlhaOk);
   expected.erase("set/text.txt");
   ExpectEveryReaderAgrees(archive, expected, dir.path());
 }
@@ -179,21 +144,24 @@ TEST(JlhaArchiveTest, StaysReadableAfterAddAndDelete) {
   for (const char* level : {"0", "1", "2"}) {
     SCOPED_TRACE(std::string("level ") + level);
     TempFolder dir;
-    const std::string f1 = Text(20000, 5), f2 = "second\n", f3 = Mixed(50000);
+    const std::string f1 = SampleText(20000, 5), f2 = "second\n", f3 = MixedData(50000);
     WriteFile(dir.path() / "f1.txt", f1);
     WriteFile(dir.path() / "f2.txt", f2);
     WriteFile(dir.path() / "f3.bin", f3);
     const std::string archive = (dir.path() / "j.lzh").string();
-    ASSERT_EQ(System("cd " + Sh(dir.path().string()) + " && jlha a" + level + " j.lzh f1.txt f2.txt"), 0);
+    const ProgramRun jlha =
+        RunProgram(Program({"jlha", std::string("a") + level, "j.lzh", "f1.txt", "f2.txt"}, dir.path()));
+    ASSERT_EQ(jlha.exitStatus, 0) << jlha;
     ASSERT_EQ(ReadEntries(archive).size(), 2u);
     ASSERT_EQ(ReadEntries(archive)[0].level, std::atoi(level));
 
-    ASSERT_EQ(RunEngine("a " + Quote(archive) + " " + Quote((dir.path() / "f3.bin").string())).code, kUnlhaOk);
-    ASSERT_EQ(RunEngine("d " + Quote(archive) + " f1.txt").code, kUnlhaOk);
-    EXPECT_EQ(System("lha tq " + Sh(archive)), 0);
+    ASSERT_EQ(RunEngine({"a", archive, (dir.path() / "f3.bin").string()}).result, kUnlhaOk);
+    ASSERT_EQ(RunEngine({"d", archive, "f1.txt"}).result, kUnlhaOk);
+    const ProgramRun lhasa = RunProgram(Program({"lha", "tq", archive}));
+    EXPECT_EQ(lhasa.exitStatus, 0) << lhasa;
     const fs::path out = dir.path() / "out";
     fs::create_directories(out);
-    System(kPeers[0].extract(archive, out.string()));
+    RunProgram(kPeers[0].extract(archive, out.string()));
     EXPECT_TRUE(FilesUnder(out, {}) == (Files{{"f2.txt", f2}, {"f3.bin", f3}}));
   }
 }
