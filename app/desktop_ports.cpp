@@ -23,8 +23,8 @@ void WaitCursor::Set(int pointer) {
 }
 
 void MessageBoxDialog::Show(const std::string& text, const std::string& detail) {
-  QMessageBox box(QMessageBox::NoIcon, kProductName, QString::fromStdString(text),
-                  QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, kProductName, QString::fromStdString(text), QMessageBox::Ok,
+                  parent_);
   if (!detail.empty()) box.setDetailedText(QString::fromStdString(detail));
   box.exec();
 }

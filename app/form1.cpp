@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/kobiki_icon.xpm"
 #include "app/list_font.h"
 #include "app/list_size.h"
 #include "app/twips.h"
@@ -21,8 +22,6 @@
 #include "commands/extract.h"
 #include "commands/open_archive.h"
 #include "commands/view.h"
-
-#include "app/kobiki_icon.xpm"
 
 namespace kobiki {
 namespace {
@@ -40,8 +39,8 @@ Form1::Form1(Archiver& engine)
       label1_(new QLabel),
       cmDialog1_(this),
       messages_(this),
-      window_{vars_,    *list1_,  cmDialog1_, screen_, messages_, clipboard_,
-              programs_, folder_, engine,     reinterpret_cast<uintptr_t>(this)},
+      window_{vars_,      *list1_,   cmDialog1_, screen_, messages_,
+              clipboard_, programs_, folder_,    engine,  reinterpret_cast<uintptr_t>(this)},
       question_(this) {
   setWindowTitle("Kobiki Ver.97.04");
   setWindowIcon(QIcon(QPixmap(kobiki_icon_xpm)));
@@ -92,8 +91,9 @@ void Form1::PlaceControls() {
   list1_->setGeometry(Px(48), Px(336), Px(6108), Px(3480));
   // The header starts where the rows' text starts, inside the list's frame
   // and its items' margin, so the titles stand over their columns.
-  const int textInset = list1_->frameWidth() +
-                        list1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list1_) + 1;
+  const int textInset =
+      list1_->frameWidth() +
+      list1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list1_) + 1;
   label1_->setContentsMargins(textInset, 0, 0, 0);
   connect(list1_, &QListView::doubleClicked, this,
           [this] { ViewSelected(window_, kNotepadPrefix); });
@@ -131,9 +131,8 @@ void Form1::dropEvent(QDropEvent* event) {
   event->accept();
   // The drop returns first: the program it came from waits for it to end,
   // and would wait through the question otherwise.
-  QTimer::singleShot(0, this, [this, files = std::move(files)] {
-    DropFiles(window_, question_, files);
-  });
+  QTimer::singleShot(0, this,
+                     [this, files = std::move(files)] { DropFiles(window_, question_, files); });
 }
 
 void Form1::showEvent(QShowEvent* event) {

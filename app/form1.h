@@ -14,7 +14,6 @@
 #include "app/list_box_view.h"
 #include "app/programs/program_starter_linux.h"
 #include "archiver/ports.h"
-#include "app/programs/program_starter_linux.h"
 #include "archiver/shared_variables.h"
 #include "commands/drag_out.h"
 

@@ -40,12 +40,9 @@ std::string LastCharacters(std::string_view text, std::size_t count) {
 std::string HeaderText() {
   // Each title is cut from a fixed text, so the pieces keep their widths.
   const std::string pieces[] = {
-      FirstCharacters("ファイル名      ", 6),
-      LastCharacters("        オリジナル", 6),
-      LastCharacters("          　圧縮後", 6),
-      FirstCharacters("圧縮率", 3),
-      FirstCharacters("  日付  ", 5),
-      FirstCharacters("  時間  ", 5),
+      FirstCharacters("ファイル名      ", 6),  LastCharacters("        オリジナル", 6),
+      LastCharacters("          　圧縮後", 6), FirstCharacters("圧縮率", 3),
+      FirstCharacters("  日付  ", 5),          FirstCharacters("  時間  ", 5),
   };
   std::string text = pieces[0];
   for (std::size_t i = 1; i < std::size(pieces); ++i) text += " " + pieces[i];

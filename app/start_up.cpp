@@ -16,7 +16,8 @@ namespace {
 void OpenNamedArchive(Window& window, const std::vector<std::string>& arguments) {
   if (arguments.size() == 1) return;  // launched without a file: an empty window
   if (arguments.size() > 2) {
-    window.Messages.Show("err", std::string(kOpenOption) + " には書庫をひとつだけ指定してください (" +
+    window.Messages.Show("err", std::string(kOpenOption) +
+                                    " には書庫をひとつだけ指定してください (" +
                                     std::to_string(arguments.size() - 1) + " 個指定されました)");
     return;
   }

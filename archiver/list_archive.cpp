@@ -4,8 +4,8 @@
 #include "archiver/hourglass.h"
 #include "archiver/parse_listing.h"
 #include "archiver/run_archiver.h"
-#include "lha/unlha.h"
 #include "lha/command_line.h"
+#include "lha/unlha.h"
 
 namespace kobiki {
 namespace {

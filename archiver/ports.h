@@ -16,9 +16,9 @@ namespace kobiki {
 
 // One row of List1: the fixed-width text the user sees, and what it stands for.
 struct ListRow {
-  std::string text;                       // the 59-column row (UTF-8)
-  std::optional<std::string> entryPath;   // listed path of the entry, when the listing gave one
-  bool isTotals = false;                  // the listing's totals row names no entry
+  std::string text;                      // the 59-column row (UTF-8)
+  std::optional<std::string> entryPath;  // listed path of the entry, when the listing gave one
+  bool isTotals = false;                 // the listing's totals row names no entry
 };
 
 class ListBox {
@@ -51,11 +51,11 @@ class CommonDialog {
 
   virtual ~CommonDialog() = default;
 
-  std::string Filter;        // "description|pattern|description|pattern|"
-  int FilterIndex = 0;       // 1 = first pair
-  std::string FileName;      // proposal before, the chosen full path after
-  std::string InitDir;       // empty = the dialog's own default
-  std::string DefaultExt;    // added to a name typed without one
+  std::string Filter;      // "description|pattern|description|pattern|"
+  int FilterIndex = 0;     // 1 = first pair
+  std::string FileName;    // proposal before, the chosen full path after
+  std::string InitDir;     // empty = the dialog's own default
+  std::string DefaultExt;  // added to a name typed without one
   std::string DialogTitle;
   int Flags = 0;
   bool CancelError = false;  // report cancel as kCancelled
@@ -108,8 +108,8 @@ class CurrentFolder {
 class Archiver {
  public:
   virtual ~Archiver() = default;
-  virtual int32_t Unlha(uintptr_t window, const std::string& commandLine,
-                        char* output, int32_t size) = 0;
+  virtual int32_t Unlha(uintptr_t window, const std::string& commandLine, char* output,
+                        int32_t size) = 0;
   virtual int32_t OutputSize() = 0;
   virtual int32_t SetCursorMode(int32_t mode) = 0;
 };

@@ -9,10 +9,10 @@
 namespace kobiki {
 
 struct SharedVariables {
-  std::string ArchivePath;          // the open archive; empty when none
-  std::string ReadmePath;           // temporary folder + "/readme.txt"
-  int32_t BufferSize = 0;           // size handed to the archiver
-  std::string OutputBuffer;         // the archiver's last output (UTF-8)
+  std::string ArchivePath;            // the open archive; empty when none
+  std::string ReadmePath;             // temporary folder + "/readme.txt"
+  int32_t BufferSize = 0;             // size handed to the archiver
+  std::string OutputBuffer;           // the archiver's last output (UTF-8)
   std::array<std::string, 21> Words;  // command-line words, slots 1..count
 };
 

@@ -45,8 +45,7 @@ Number LeadingNumber(std::string_view text) {
   const std::size_t wholeStart = pos;
   while (pos < text.size() && IsDigit(text[pos])) ++pos;
   std::string whole(text.substr(wholeStart, pos - wholeStart));
-  const bool hasFraction =
-      pos + 1 < text.size() && text[pos] == '.' && IsDigit(text[pos + 1]);
+  const bool hasFraction = pos + 1 < text.size() && text[pos] == '.' && IsDigit(text[pos + 1]);
   if (whole.empty() && !hasFraction) return {};
   if (whole.empty()) whole.push_back('0');
   if (hasFraction && text[pos + 1] >= '5') Increment(whole);

@@ -1,4 +1,3 @@
-#include "archiver/hourglass.h"
 #include "commands/drag_out.h"
 
 #include <stdlib.h>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "archiver/hourglass.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/prepare_output_buffer.h"

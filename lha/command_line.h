@@ -23,7 +23,7 @@ struct Command {
   std::string name;                   // "l", "x", "t", ...
   std::vector<std::string> switches;  // each as written, e.g. "-c"
   std::string archive;
-  std::string baseFolder;             // empty: the current folder
+  std::string baseFolder;  // empty: the current folder
   std::vector<std::string> names;
 };
 

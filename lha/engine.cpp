@@ -19,10 +19,8 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"l", RunList, Overflow::kWholeLinesOnly},
-    {"x", RunExtract, Overflow::kCutSilently},
-    {"t", RunTest, Overflow::kCutSilently},
-    {"a", RunAdd, Overflow::kCutSilently},
+    {"l", RunList, Overflow::kWholeLinesOnly}, {"x", RunExtract, Overflow::kCutSilently},
+    {"t", RunTest, Overflow::kCutSilently},    {"a", RunAdd, Overflow::kCutSilently},
     {"d", RunDelete, Overflow::kCutSilently},
 };
 

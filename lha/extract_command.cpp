@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "lha/read/archive_entries.h"
 #include "lha/commands.h"
-#include "lha/read/entry_data.h"
-#include "lha/read/name_match.h"
 #include "lha/extract/safe_fs.h"
 #include "lha/extract/symlink_policy.h"
 #include "lha/progress.h"
+#include "lha/read/archive_entries.h"
+#include "lha/read/entry_data.h"
+#include "lha/read/name_match.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -47,7 +47,8 @@ class PendingFileSink : public EntrySink {
 // is closed only after its contents are in).
 class Extraction {
  public:
-  Extraction(const ArchiveReader& reader, const FolderHandle& base, bool overwrite, std::string& output)
+  Extraction(const ArchiveReader& reader, const FolderHandle& base, bool overwrite,
+             std::string& output)
       : reader_(reader), base_(base), overwrite_(overwrite), output_(output) {}
 
   void Extract(const std::vector<Entry>& entries, const std::vector<bool>& selected) {
@@ -62,7 +63,8 @@ class Extraction {
       if (ProgressCancelled()) break;
       const Entry& entry = entries[i];
       if (entry.path.empty()) {
-        if (!entry.isDirectory) Fail(kUnlhaUnsafePath, "An entry has no usable name and was skipped.");
+        if (!entry.isDirectory)
+          Fail(kUnlhaUnsafePath, "An entry has no usable name and was skipped.");
       } else if (entry.isSymlink) {
         links.push_back(i);
       } else if (entry.isDirectory) {
@@ -114,11 +116,13 @@ class Extraction {
     const Occupant occupant = WhatIsAt(folder, name);
     if (occupant == Occupant::kNothing) return true;
     if (occupant == Occupant::kFolder || occupant == Occupant::kOther) {
-      Fail(kUnlhaWriteFailed, "Cannot extract " + Quoted(entry.path) + ": a folder or device of that name is in the way.");
+      Fail(kUnlhaWriteFailed, "Cannot extract " + Quoted(entry.path) +
+                                  ": a folder or device of that name is in the way.");
       return false;
     }
     if (!overwrite_) {
-      Fail(kUnlhaFileExists, Quoted(entry.path) + " already exists and was not overwritten (use -c to overwrite).");
+      Fail(kUnlhaFileExists,
+           Quoted(entry.path) + " already exists and was not overwritten (use -c to overwrite).");
       return false;
     }
     return true;
@@ -155,7 +159,8 @@ class Extraction {
 
   void MakeLink(const Entry& entry) {
     if (!SymlinkTargetStaysInside(entry.symlinkTarget)) {
-      return Fail(kUnlhaUnsafePath, "The symbolic link " + Quoted(entry.path) + " was not created: its target " +
+      return Fail(kUnlhaUnsafePath, "The symbolic link " + Quoted(entry.path) +
+                                        " was not created: its target " +
                                         Quoted(entry.symlinkTarget) + " leads outside the folder.");
     }
     std::vector<std::string> components;
@@ -169,15 +174,17 @@ class Extraction {
   }
 
   void FinishFolders() {
-    std::stable_sort(folders_.begin(), folders_.end(), [](const FolderToFinish& a, const FolderToFinish& b) {
-      return a.components.size() > b.components.size();
-    });
+    std::stable_sort(folders_.begin(), folders_.end(),
+                     [](const FolderToFinish& a, const FolderToFinish& b) {
+                       return a.components.size() > b.components.size();
+                     });
     for (const FolderToFinish& folder : folders_) {
       FolderWalk walk = OpenBelow(base_, folder.components, false);
       if (walk.failure != WalkFailure::kNone) continue;  // reported when it was made
       if (folder.mode) ::fchmod(walk.folder.fd(), *folder.mode & 0777);
       if (folder.modified) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*folder.modified), 0}};
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {static_cast<time_t>(*folder.modified), 0}};
         ::futimens(walk.folder.fd(), times);
       }
     }
@@ -185,7 +192,8 @@ class Extraction {
 
   // A link followed by a file of the same name: the file is the entry's
   // last word, and the link is never made.
-  static bool SupersededLater(const std::vector<Entry>& entries, const std::vector<bool>& selected, std::size_t i) {
+  static bool SupersededLater(const std::vector<Entry>& entries, const std::vector<bool>& selected,
+                              std::size_t i) {
     for (std::size_t j = i + 1; j < entries.size(); ++j) {
       if (selected[j] && entries[j].path == entries[i].path) return true;
     }

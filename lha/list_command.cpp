@@ -1,6 +1,6 @@
-#include "lha/read/archive_reader.h"
 #include "lha/commands.h"
 #include "lha/listing_writer.h"
+#include "lha/read/archive_reader.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -29,7 +29,8 @@ std::int32_t RunList(const Command& command, std::string& output) {
   }
   Entry entry;
   ArchiveReader::Step step;
-  while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry) listing.AddEntry(entry);
+  while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry)
+    listing.AddEntry(entry);
   const bool damaged = step == ArchiveReader::Step::kError;
   listing.Finish(damaged ? error.message : std::string());
   output += listing.text();

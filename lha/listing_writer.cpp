@@ -75,7 +75,8 @@ std::string MarkForEntry(const Entry& entry) {
 
 std::string SizeField(std::uint64_t value, int width) {
   std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) digits = std::string(static_cast<std::size_t>(width), '9');
+  if (static_cast<int>(digits.size()) > width)
+    digits = std::string(static_cast<std::size_t>(width), '9');
   return RightAligned(digits, width);
 }
 

@@ -49,6 +49,7 @@ void ProgressRewind(std::uint64_t bytes);
 bool ProgressCancelled();
 
 // The sentence that ends a cancelled run's output.
-inline constexpr std::string_view kCancelledSentence = "Cancelled; entries already finished are kept.";
+inline constexpr std::string_view kCancelledSentence =
+    "Cancelled; entries already finished are kept.";
 
 }  // namespace lha

@@ -14,8 +14,9 @@ inline constexpr int32_t kUnlhaCorrupt = 4;         // damaged header, truncated
 inline constexpr int32_t kUnlhaUnsupported = 5;     // entry packed with a method we cannot decode
 inline constexpr int32_t kUnlhaNothingMatched = 6;  // no entry matched the names given
 inline constexpr int32_t kUnlhaFileExists = 7;      // target exists and -c was not given
-inline constexpr int32_t kUnlhaWriteFailed = 8;     // could not write an extracted file or the archive
-inline constexpr int32_t kUnlhaReadFailed = 9;      // could not read a file to add
-inline constexpr int32_t kUnlhaUnsafePath = 10;     // entry would land outside the base folder
-inline constexpr int32_t kUnlhaDidNotFit = 11;      // "l" only: the listing was longer than the buffer
-inline constexpr int32_t kUnlhaCancelled = 12;      // the caller cancelled the run through its progress callback
+inline constexpr int32_t kUnlhaWriteFailed = 8;  // could not write an extracted file or the archive
+inline constexpr int32_t kUnlhaReadFailed = 9;   // could not read a file to add
+inline constexpr int32_t kUnlhaUnsafePath = 10;  // entry would land outside the base folder
+inline constexpr int32_t kUnlhaDidNotFit = 11;   // "l" only: the listing was longer than the buffer
+inline constexpr int32_t kUnlhaCancelled =
+    12;  // the caller cancelled the run through its progress callback

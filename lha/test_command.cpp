@@ -1,8 +1,8 @@
-#include "lha/read/archive_entries.h"
 #include "lha/commands.h"
+#include "lha/progress.h"
+#include "lha/read/archive_entries.h"
 #include "lha/read/entry_data.h"
 #include "lha/read/name_match.h"
-#include "lha/progress.h"
 #include "lha/result.h"
 
 namespace lha {
@@ -40,8 +40,10 @@ std::int32_t RunTest(const Command& command, std::string& output) {
     ++tested;
   }
   if (archive.damage) fail(archive.damage->code, archive.damage->message);
-  for (const std::string& name : selection.unmatched) fail(kUnlhaNothingMatched, "No entry matches \"" + name + "\".");
-  if (result == kUnlhaOk) output += std::to_string(tested) + " entries tested; every CRC matches.\n";
+  for (const std::string& name : selection.unmatched)
+    fail(kUnlhaNothingMatched, "No entry matches \"" + name + "\".");
+  if (result == kUnlhaOk)
+    output += std::to_string(tested) + " entries tested; every CRC matches.\n";
   return result;
 }
 

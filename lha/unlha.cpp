@@ -14,7 +14,8 @@ std::int32_t cursorMode = 0;
 
 int32_t Unlha(uintptr_t /*window*/, const char* commandLine, char* output, int32_t size) {
   const lha::RunResult run = lha::RunCommandLine(commandLine ? commandLine : "");
-  lastOutputSize = static_cast<std::int32_t>(std::min<std::size_t>(run.output.size() + 1, INT32_MAX));
+  lastOutputSize =
+      static_cast<std::int32_t>(std::min<std::size_t>(run.output.size() + 1, INT32_MAX));
   const bool fitted = lha::WriteOutput(run.output, output, size, run.overflow);
   if (!fitted && run.overflow == lha::Overflow::kWholeLinesOnly) return kUnlhaDidNotFit;
   return run.result;

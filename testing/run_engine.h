@@ -13,6 +13,7 @@ namespace kobiki::testing {
 
 // RunEngine({"x", "-c", archive, base + "/", "*.*"})
 // `options` carries a progress callback, for tests of progress and cancel.
-lha::RunResult RunEngine(const std::vector<std::string>& words, const lha::RunOptions& options = {});
+lha::RunResult RunEngine(const std::vector<std::string>& words,
+                         const lha::RunOptions& options = {});
 
 }  // namespace kobiki::testing

@@ -8,9 +8,8 @@ constexpr char kSeparator = '/';
 std::string DirectoryOf(std::optional<std::string_view> path) {
   if (!path) return {};
   const std::size_t last = path->rfind(kSeparator);
-  std::string folder = last == std::string_view::npos
-                           ? std::string(*path) + kSeparator
-                           : std::string(path->substr(0, last));
+  std::string folder = last == std::string_view::npos ? std::string(*path) + kSeparator
+                                                      : std::string(path->substr(0, last));
   if (folder.find(kSeparator) == std::string::npos) folder += kSeparator;
   return folder;
 }

@@ -126,8 +126,8 @@ std::string ProgramToRun(const std::vector<std::string>& argv, std::string* erro
 // Whether a run that was waited for went well; when not, the reason in
 // *error. `reported` is the errno of a failed exec, `said` the last line
 // the program wrote about its failure, if any.
-bool RunWentWell(const std::string& program, int reported, bool inTime, int timeoutSeconds, int status,
-                 const std::string& said, std::string* error) {
+bool RunWentWell(const std::string& program, int reported, bool inTime, int timeoutSeconds,
+                 int status, const std::string& said, std::string* error) {
   if (reported != 0) {
     *error = CannotStart(program, reported);
   } else if (!inTime) {

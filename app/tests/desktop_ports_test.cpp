@@ -65,7 +65,8 @@ TEST_F(DesktopPortsTest, CurrentFolderChanges) {
   const testing::TempFolder folder;
   ProcessFolder current;
   EXPECT_TRUE(current.ChangeTo(folder.path().string()));
-  EXPECT_EQ(QDir::currentPath(), QDir(QString::fromStdString(folder.path().string())).canonicalPath());
+  EXPECT_EQ(QDir::currentPath(),
+            QDir(QString::fromStdString(folder.path().string())).canonicalPath());
   EXPECT_FALSE(current.ChangeTo("/no/such/folder"));
   QDir::setCurrent(before);
 }

@@ -92,9 +92,9 @@ struct EndToEndTest : testing::WithApplication, ::testing::Test {
 
 TEST_F(EndToEndTest, StartUpListsCorpusArchivesAsTheToolDoes) {
   const char* archives[] = {
-      "explzh_723/h2_subdir.lzh",   "lha_unix114i/h0_lh5.lzh", "lha_amiga_122/lh0_dirs_bug.lzh",
-      "lha_os2_208/h3_lh5.lzh",     "lharc113/lh1.lzh",        "unlha32/lhx_long.lzh",
-      "regression/dotdot.lzh",      "regression/multiple.lzh",
+      "explzh_723/h2_subdir.lzh", "lha_unix114i/h0_lh5.lzh", "lha_amiga_122/lh0_dirs_bug.lzh",
+      "lha_os2_208/h3_lh5.lzh",   "lharc113/lh1.lzh",        "unlha32/lhx_long.lzh",
+      "regression/dotdot.lzh",    "regression/multiple.lzh",
   };
   for (const char* archive : archives) {
     Form1 window(engine);
@@ -117,7 +117,8 @@ TEST_F(EndToEndTest, JapaneseNamesStandInTheirColumns) {
   Start(form, {sample});
   ExpectRowsOfTool(form, sample);
   ASSERT_EQ(form.List1().RowCount(), 5);
-  EXPECT_EQ(form.List1().Row(1).text, "説明書.txt           40         40   100% 97-04-01 12:00:00");
+  EXPECT_EQ(form.List1().Row(1).text,
+            "説明書.txt           40         40   100% 97-04-01 12:00:00");
   EXPECT_EQ(lha::DisplayColumns(form.List1().Row(1).text), 59);
   EXPECT_EQ(form.List1().Row(2).entryPath, "docs/使い方.txt");
 }

@@ -22,7 +22,8 @@ namespace {
 TEST(NameFiltersTest, TranslatesDescriptionPatternPairs) {
   EXPECT_EQ(NameFiltersOf("Lhaﾌｧｲﾙ (*.LZH)|*.LZH|全てのﾌｧｲﾙ(*.*)|*.*|"),
             QStringList({"Lhaﾌｧｲﾙ (*.LZH) (*.[lL][zZ][hH])", "全てのﾌｧｲﾙ(*.*) (*)"}));
-  EXPECT_EQ(NameFiltersOf("Text|*.txt;*.DOC|"), QStringList({"Text (*.[tT][xX][tT] *.[dD][oO][cC])"}));
+  EXPECT_EQ(NameFiltersOf("Text|*.txt;*.DOC|"),
+            QStringList({"Text (*.[tT][xX][tT] *.[dD][oO][cC])"}));
   EXPECT_EQ(NameFiltersOf("Any||"), QStringList({"Any (*)"}));
   EXPECT_EQ(NameFiltersOf(""), QStringList());
   EXPECT_EQ(NameFiltersOf("description only"), QStringList());
@@ -31,8 +32,10 @@ TEST(NameFiltersTest, TranslatesDescriptionPatternPairs) {
 TEST(NameFiltersTest, LzhPatternMatchesInAnyCase) {
   const QString pattern = NameFiltersOf("L|*.LZH|").first().section('(', -1).chopped(1);
   const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern));
-  for (const char* name : {"a.lzh", "A.LZH", "b.Lzh"}) EXPECT_TRUE(match.match(name).hasMatch()) << name;
-  for (const char* name : {"a.lha", "a.lzh.txt"}) EXPECT_FALSE(match.match(name).hasMatch()) << name;
+  for (const char* name : {"a.lzh", "A.LZH", "b.Lzh"})
+    EXPECT_TRUE(match.match(name).hasMatch()) << name;
+  for (const char* name : {"a.lha", "a.lzh.txt"})
+    EXPECT_FALSE(match.match(name).hasMatch()) << name;
 }
 
 TEST(StartFolderTest, InitDirElseTheFolderOfTheFileName) {

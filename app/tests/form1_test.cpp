@@ -5,9 +5,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QLineEdit>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -42,8 +42,8 @@ TEST_F(Form1Test, MenuFilesHoldsItsItemsInOrderWithoutShortcuts) {
   EXPECT_EQ(files->title(), "ﾌｧｲﾙ(&F)");
   EXPECT_FALSE(form.menuBar()->isNativeMenuBar());
   const std::pair<QString, QString> expected[] = {
-      {"OPEN", "ｵｰﾌﾟﾝ(&O)"}, {"FREE", "解凍(&F)"},     {"ALLF", "全解凍(&A)"}, {"DEL", "削除(&D)"},
-      {"READ", "ﾃｷｽﾄ読込(&R)"}, {"NON", ""},            {"END", "終了(&X)"},
+      {"OPEN", "ｵｰﾌﾟﾝ(&O)"},    {"FREE", "解凍(&F)"}, {"ALLF", "全解凍(&A)"}, {"DEL", "削除(&D)"},
+      {"READ", "ﾃｷｽﾄ読込(&R)"}, {"NON", ""},          {"END", "終了(&X)"},
   };
   const QList<QAction*> actions = files->actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
@@ -92,7 +92,8 @@ TEST_F(Form1Test, FocusStartsOnTheList) {
 
 TEST_F(Form1Test, FontKeepsFullWidthCharactersTwoColumnsWide) {
   const QFont font = form.List1().font();
-  EXPECT_TRUE(font.family() == "ＭＳ ゴシック" || font.family() == "IPAGothic") << font.family().toStdString();
+  EXPECT_TRUE(font.family() == "ＭＳ ゴシック" || font.family() == "IPAGothic")
+      << font.family().toStdString();
   EXPECT_EQ(font.pixelSize() % 2, 0);
   EXPECT_EQ(font.pixelSize(), EvenPixelSize(kListFontPoints, form.DotsPerInch()));
   EXPECT_TRUE(KeepsColumnWidths(font));

@@ -14,12 +14,12 @@ TEST(ListSizeTest, FollowsTheWindowsOuterSize) {
   };
   const Case cases[] = {
       {6500, 5000, std::pair{6300, 4000}},
-      {6500, 701, std::pair{6300, 0}},   // a negative height stays at zero
-      {121, 5000, std::pair{0, 4000}},   // so does a negative width
+      {6500, 701, std::pair{6300, 0}},  // a negative height stays at zero
+      {121, 5000, std::pair{0, 4000}},  // so does a negative width
       {199, 999, std::pair{0, 0}},
       {200, 1000, std::pair{0, 0}},
-      {6500, 700, std::nullopt},         // 700 high or less: unchanged
-      {120, 5000, std::nullopt},         // 120 wide or less: unchanged
+      {6500, 700, std::nullopt},  // 700 high or less: unchanged
+      {120, 5000, std::nullopt},  // 120 wide or less: unchanged
       {0, 0, std::nullopt},
   };
   for (const Case& c : cases) {

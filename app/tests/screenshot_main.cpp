@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < 100 && files->isVisible(); ++i) QTest::qWait(20);
   QTest::qWait(200);
   const QRect area = form.frameGeometry().adjusted(-8, -8, 8, 8);
-  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-      0, area.x(), area.y(), area.width(), area.height());
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                    area.width(), area.height());
   return shot.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }

@@ -65,11 +65,11 @@ TEST(StartUpTest, DispatchesByTheArguments) {
       {{"/arc/Tools.Lzh"}, "list"},
       {{"/arc/tools.lha"}, "list"},
       {{"/arc/tools.LZS"}, "list"},
-      {{"/arc/tools.lzh.bak"}, "list"},            // a plain substring test
+      {{"/arc/tools.lzh.bak"}, "list"},  // a plain substring test
       {{"/x.lzhdir/a.txt"}, "list"},
       {{"/home/me/My Archives/old.lzh"}, "list"},  // one argument, one word
       {{"/doc/a.txt"}, "add"},
-      {{"/arc/a.lzh", "/arc/b.lzh"}, "add"},       // two words are always files
+      {{"/arc/a.lzh", "/arc/b.lzh"}, "add"},  // two words are always files
       {{"/arc/a.lzh", ""}, "add"},
       {{""}, "add"},
   };
@@ -103,7 +103,10 @@ TEST(StartUpTest, OpenOptionListsItsFileWhateverItsName) {
   };
   const std::string here = std::filesystem::current_path().string();
   const Case cases[] = {
-      {{"--open", "/home/me/download.bin"}, "/home/me/download.bin", {"l /home/me/download.bin"}, 0},
+      {{"--open", "/home/me/download.bin"},
+       "/home/me/download.bin",
+       {"l /home/me/download.bin"},
+       0},
       {{"--open", "/arc/TOOLS.LZH"}, "/arc/TOOLS.LZH", {"l /arc/TOOLS.LZH"}, 0},
       {{"--open", "rel/a b"}, here + "/rel/a b", {"l \"" + here + "/rel/a b\""}, 0},
       {{"--open", "--open"}, here + "/--open", {"l " + here + "/--open"}, 0},

@@ -169,8 +169,8 @@ class FakeArchiver : public Archiver {
     sizes.push_back(size);
     log_.push_back("unlha " + commandLine);
     Answer answer = respond(commandLine);
-    needed_ = answer.wholeSize > 0 ? answer.wholeSize
-                                   : static_cast<int32_t>(answer.output.size()) + 1;
+    needed_ =
+        answer.wholeSize > 0 ? answer.wholeSize : static_cast<int32_t>(answer.output.size()) + 1;
     if (size > 0 && output) {
       const std::size_t n = std::min<std::size_t>(answer.output.size(), size - 1);
       std::memcpy(output, answer.output.data(), n);

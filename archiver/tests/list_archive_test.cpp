@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "archiver/tests/listing_text.h"
 #include "archiver/testing/fake_window.h"
+#include "archiver/tests/listing_text.h"
 #include "lha/unlha.h"
 
 namespace kobiki {

@@ -37,12 +37,14 @@ inline std::string EntryLine(const Entry& e) {
          "\n";
 }
 
-inline const char kTitle[] = " Name            Original    Packed Ratio   Date     Time   Method CRC  Path\n";
+inline const char kTitle[] =
+    " Name            Original    Packed Ratio   Date     Time   Method CRC  Path\n";
 inline const char kSeparator[] =
     "-------------- ---------- --------- ----- -------- -------- ----- ---- ----\n";
 inline std::string TotalsLine(int files) {
   return SizesLine(std::to_string(files) + " files", "1234", "567", "45.9%", "97-03-01",
-                   "12:34:56") + "\n";
+                   "12:34:56") +
+         "\n";
 }
 
 }  // namespace kobiki::testing

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "archiver/tests/listing_text.h"
 #include "archiver/testing/fake_window.h"
+#include "archiver/tests/listing_text.h"
 #include "lha/format/display_width.h"
 
 namespace kobiki {
@@ -69,7 +69,7 @@ TEST(ParseListingTest, AWideCharacterCutByAFieldEdgeBecomesBlanks) {
   // "abcdefghijk" + "漢": the wide character would take columns 14 and 15.
   std::string line = EntryLine({"x"});
   line.replace(2, 12, "abcdefghijk漢");  // 11 + 2 columns: one past the name field
-  line.erase(2 + 11 + 3, 1);               // keep later fields in their columns
+  line.erase(2 + 11 + 3, 1);             // keep later fields in their columns
   const std::string text = std::string(kSeparator) + line + kSeparator + TotalsLine(1);
   const std::vector<ListRow> rows = ListingRows(text);
   ASSERT_EQ(rows.size(), 2u);
@@ -98,16 +98,21 @@ TEST(ParseListingTest, WalksOddTextsByTheSameRules) {
   const std::string totals = TotalsLine(1);
   const std::string rowT = "1 files           1,234        567  45.9% 97-03-01 12:34:56";
   const Case cases[] = {
-      {"no separator: walked from the second line", "title\n" + entry + "-\n" + totals,
+      {"no separator: walked from the second line",
+       "title\n" + entry + "-\n" + totals,
        {rowA, rowT}},
-      {"a -- in a title line starts the walk there", "a -- b\n" + entry + kSeparator + totals,
+      {"a -- in a title line starts the walk there",
+       "a -- b\n" + entry + kSeparator + totals,
        {rowA, rowT}},
       {"an entry line starting with - ends the entries",
-       std::string(kSeparator) + entry + "-x\n" + totals + entry, {rowA, rowT}},
+       std::string(kSeparator) + entry + "-x\n" + totals + entry,
+       {rowA, rowT}},
       {"output ending before the closing separator", std::string(kSeparator) + entry, {rowA}},
-      {"output ending after the closing separator", std::string(kSeparator) + entry + kSeparator,
+      {"output ending after the closing separator",
+       std::string(kSeparator) + entry + kSeparator,
        {rowA}},
-      {"a totals line cut by the end of the text", std::string(kSeparator) + kSeparator + "  x",
+      {"a totals line cut by the end of the text",
+       std::string(kSeparator) + kSeparator + "  x",
        {"x          0          0   "}},
       {"nothing but an error sentence", "Not an LHA archive: x.txt\n", {}},
       {"empty output", "", {}},

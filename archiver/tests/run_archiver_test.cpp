@@ -58,7 +58,8 @@ TEST(FailureMessageTest, EngineSentenceIsTheLastNonEmptyLine) {
       {"", ""},
       {"\n\n", ""},
   };
-  for (const auto& [output, sentence] : cases) EXPECT_EQ(EngineSentence(output), sentence) << output;
+  for (const auto& [output, sentence] : cases)
+    EXPECT_EQ(EngineSentence(output), sentence) << output;
 }
 
 TEST(FailureMessageTest, ShowsErrWithTheSentenceAsDetail) {

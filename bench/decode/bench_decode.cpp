@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/common/measured_child.h"
-#include "lha/read/archive_reader.h"
-#include "lha/format/crc16.h"
 #include "lha/decode/decoder.h"
+#include "lha/format/crc16.h"
+#include "lha/read/archive_reader.h"
 
 namespace {
 
@@ -40,22 +40,30 @@ const fs::path& WorkFolder() {
 // and long matches that real documents give an LZ decoder.
 void WriteText(const fs::path& path) {
   static const char* const kWords[] = {
-      "the", "archive", "of", "and", "a", "to", "in", "is", "file", "that", "for", "it",
-      "header", "with", "as", "was", "on", "be", "at", "by", "this", "had", "not", "are",
-      "but", "from", "or", "have", "an", "they", "which", "one", "you", "were", "her", "all",
-      "she", "there", "would", "their", "we", "him", "been", "has", "when", "who", "will",
-      "more", "no", "if", "out", "so", "said", "what", "up", "its", "about", "into", "than",
-      "them", "can", "only", "other", "new", "some", "could", "time", "these", "two", "may",
-      "then", "do", "first", "any", "my", "now", "such", "like", "our", "over", "man", "me",
-      "even", "most", "made", "after", "also", "did", "many", "before", "must", "through",
-      "back", "years", "where", "much", "your", "way", "well", "down", "should", "because",
-      "each", "just", "those", "people", "Mr.", "how", "too", "little", "state", "good",
-      "very", "make", "world", "still", "own", "see", "men", "work", "long", "get", "here",
-      "between", "both", "life", "being", "under", "never", "day", "same", "another", "know",
-      "while", "last", "might", "us", "great", "old", "year", "off", "come", "since",
-      "against", "go", "came", "right", "used", "take", "three", "compression", "window",
-      "dictionary", "Huffman", "decoder", "stream", "block", "symbol", "length", "distance",
-      "method", "directory", "extract", "listing", "Kobiki", "1995", "LHA", "version",
+      "the",       "archive", "of",      "and",         "a",       "to",         "in",
+      "is",        "file",    "that",    "for",         "it",      "header",     "with",
+      "as",        "was",     "on",      "be",          "at",      "by",         "this",
+      "had",       "not",     "are",     "but",         "from",    "or",         "have",
+      "an",        "they",    "which",   "one",         "you",     "were",       "her",
+      "all",       "she",     "there",   "would",       "their",   "we",         "him",
+      "been",      "has",     "when",    "who",         "will",    "more",       "no",
+      "if",        "out",     "so",      "said",        "what",    "up",         "its",
+      "about",     "into",    "than",    "them",        "can",     "only",       "other",
+      "new",       "some",    "could",   "time",        "these",   "two",        "may",
+      "then",      "do",      "first",   "any",         "my",      "now",        "such",
+      "like",      "our",     "over",    "man",         "me",      "even",       "most",
+      "made",      "after",   "also",    "did",         "many",    "before",     "must",
+      "through",   "back",    "years",   "where",       "much",    "your",       "way",
+      "well",      "down",    "should",  "because",     "each",    "just",       "those",
+      "people",    "Mr.",     "how",     "too",         "little",  "state",      "good",
+      "very",      "make",    "world",   "still",       "own",     "see",        "men",
+      "work",      "long",    "get",     "here",        "between", "both",       "life",
+      "being",     "under",   "never",   "day",         "same",    "another",    "know",
+      "while",     "last",    "might",   "us",          "great",   "old",        "year",
+      "off",       "come",    "since",   "against",     "go",      "came",       "right",
+      "used",      "take",    "three",   "compression", "window",  "dictionary", "Huffman",
+      "decoder",   "stream",  "block",   "symbol",      "length",  "distance",   "method",
+      "directory", "extract", "listing", "Kobiki",      "1995",    "LHA",        "version",
   };
   constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
   std::string text;
@@ -75,7 +83,8 @@ void WriteText(const fs::path& path) {
     const std::uint64_t r = next();
     const std::size_t index = (((r & 0xFFFF) * ((r >> 16) & 0xFFFF)) >> 24) % kWordCount;
     std::string word = kWords[index];
-    if (sentenceStart && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 32);
+    if (sentenceStart && word[0] >= 'a' && word[0] <= 'z')
+      word[0] = static_cast<char>(word[0] - 32);
     sentenceStart = false;
     if (column + word.size() > 72) {
       text += '\n';
@@ -98,7 +107,8 @@ void WriteText(const fs::path& path) {
       text += ',';
     }
   }
-  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // The packed archive for jLHA's method digit ("5" or "7"); empty on failure.
@@ -195,13 +205,19 @@ void BM_External(benchmark::State& state, const std::string& name,
 void RegisterAll() {
   for (const std::string digit : {"5", "7"}) {
     benchmark::RegisterBenchmark(("kobiki/lh" + digit).c_str(), BM_Kobiki, digit)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark(("bsdtar/lh" + digit).c_str(), BM_External, "bsdtar",
                                  std::vector<std::string>{"bsdtar", "-xOf"}, digit)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark(("lhasa/lh" + digit).c_str(), BM_External, "lhasa",
                                  std::vector<std::string>{"lhasa", "-pq"}, digit)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
   }
 }
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench/common/measured_child.h"
-#include "lha/read/archive_reader.h"
 #include "lha/encode/lzh_encoder.h"
+#include "lha/read/archive_reader.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ std::string TextInput() {
 }
 
 std::string MixedInput() {
-  return Concatenate({"/usr/bin/7zz", "/usr/bin/bsdtar", "/usr/lib/x86_64-linux-gnu/libstdc++.so.6"});
+  return Concatenate(
+      {"/usr/bin/7zz", "/usr/bin/bsdtar", "/usr/lib/x86_64-linux-gnu/libstdc++.so.6"});
 }
 
 // The input file for `name`, written on first use.
@@ -70,7 +71,8 @@ fs::path Input(const std::string& name) {
   if (!fs::exists(path)) {
     fs::create_directories(WorkFolder());
     const std::string bytes = name == "text" ? TextInput() : MixedInput();
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   return path;
 }
@@ -115,7 +117,8 @@ void BM_KobikiTool(benchmark::State& state, const std::string& option, const std
   double wall = 0;
   for (auto _ : state) {
     fs::remove(archive);
-    const ChildCost cost = Spawn({tool, "a", option, archive.filename().string(), in.filename().string()});
+    const ChildCost cost =
+        Spawn({tool, "a", option, archive.filename().string(), in.filename().string()});
     if (!cost.ok) state.SkipWithError("kobiki-lha failed");
     state.SetIterationTime(cost.cpuSeconds);
     wall = cost.wallSeconds;
@@ -129,7 +132,8 @@ void BM_Jlha(benchmark::State& state, const std::string& command, const std::str
   double wall = 0;
   for (auto _ : state) {
     fs::remove(archive);
-    const ChildCost cost = Spawn({"jlha", command, archive.filename().string(), in.filename().string()});
+    const ChildCost cost =
+        Spawn({"jlha", command, archive.filename().string(), in.filename().string()});
     if (!cost.ok || !fs::exists(archive)) state.SkipWithError("jlha failed or is missing");
     state.SetIterationTime(cost.cpuSeconds);
     wall = cost.wallSeconds;
@@ -152,22 +156,24 @@ void BM_Gzip6(benchmark::State& state, const std::string& input) {
 
 void RegisterAll() {
   for (const std::string input : {"text", "mixed"}) {
-    benchmark::RegisterBenchmark(("kobiki_encoder/lh5/" + input).c_str(), BM_KobikiEncoder, lha::PackMethod::kLh5,
-                                 input)
+    benchmark::RegisterBenchmark(("kobiki_encoder/lh5/" + input).c_str(), BM_KobikiEncoder,
+                                 lha::PackMethod::kLh5, input)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark(("kobiki_encoder/lh7/" + input).c_str(), BM_KobikiEncoder, lha::PackMethod::kLh7,
-                                 input)
+    benchmark::RegisterBenchmark(("kobiki_encoder/lh7/" + input).c_str(), BM_KobikiEncoder,
+                                 lha::PackMethod::kLh7, input)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     for (const std::string option : {"-lh5", "-lh7"}) {
-      benchmark::RegisterBenchmark(("kobiki-lha_a" + option + "/" + input).c_str(), BM_KobikiTool, option, input)
+      benchmark::RegisterBenchmark(("kobiki-lha_a" + option + "/" + input).c_str(), BM_KobikiTool,
+                                   option, input)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(3);
     }
     for (const std::string command : {"c2o5", "c2o7"}) {
-      benchmark::RegisterBenchmark(("jlha_" + command + "/" + input).c_str(), BM_Jlha, command, input)
+      benchmark::RegisterBenchmark(("jlha_" + command + "/" + input).c_str(), BM_Jlha, command,
+                                   input)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(2);

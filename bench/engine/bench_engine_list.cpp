@@ -23,7 +23,8 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
 }
 
 // One level-1 entry holding `data` stored, its folder in an 0x02 header.
-std::string StoredEntry(const std::string& folder, const std::string& name, const std::string& data) {
+std::string StoredEntry(const std::string& folder, const std::string& name,
+                        const std::string& data) {
   std::string chain;
   chain += '\x02';
   chain += folder + '\xFF';
@@ -56,7 +57,8 @@ class Fixture {
     std::string archive;
     for (int i = 0; i < kEntries; ++i) {
       const std::string number = std::to_string(i);
-      archive += StoredEntry("folder" + std::to_string(i % 20), "file" + number + ".txt", "entry " + number + "\n");
+      archive += StoredEntry("folder" + std::to_string(i % 20), "file" + number + ".txt",
+                             "entry " + number + "\n");
     }
     archive += '\0';
     FILE* out = std::fopen(path_.c_str(), "wb");
@@ -100,7 +102,8 @@ void BM_EngineListInProcess(benchmark::State& state) {
 }
 
 void BM_KobikiLhaList(benchmark::State& state) {
-  RunShell(state, std::string(KOBIKI_BINARY_DIR) + "/kobiki-lha l " + TheArchive().path() + " >/dev/null");
+  RunShell(state,
+           std::string(KOBIKI_BINARY_DIR) + "/kobiki-lha l " + TheArchive().path() + " >/dev/null");
 }
 
 void BM_LhasaList(benchmark::State& state) {

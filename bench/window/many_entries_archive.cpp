@@ -26,7 +26,8 @@ bool WriteManyEntriesArchive(const std::string& path, int entries) {
     header.name = name;
     const std::optional<std::vector<std::uint8_t>> bytes = lha::BuildLevel2Header(header);
     if (!bytes) return false;
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.write(reinterpret_cast<const char*>(bytes->data()),
+              static_cast<std::streamsize>(bytes->size()));
     out.write(text, length);
   }
   out.put('\0');

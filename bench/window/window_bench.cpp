@@ -22,9 +22,9 @@
 #include "app/desktop_ports.h"
 #include "app/engine_archiver.h"
 #include "app/list_box_view.h"
+#include "archiver/parse_listing.h"
 #include "archiver/testing/fake_window.h"
 #include "bench/window/many_entries_archive.h"
-#include "archiver/parse_listing.h"
 #include "commands/open_archive.h"
 #include "lha/engine.h"
 
@@ -50,9 +50,8 @@ void EngineListing(benchmark::State& state) {
 }
 
 void ToolListing(benchmark::State& state) {
-  const std::string command =
-      std::string(KOBIKI_BINARY_DIR "/kobiki-lha l ") + ArchiveOf(static_cast<int>(state.range(0))) +
-      " > /dev/null";
+  const std::string command = std::string(KOBIKI_BINARY_DIR "/kobiki-lha l ") +
+                              ArchiveOf(static_cast<int>(state.range(0))) + " > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("kobiki-lha l failed");
   }
@@ -85,7 +84,8 @@ void WindowOpen(benchmark::State& state) {
   kobiki::testing::FakeProgramStarter programs(log);
   kobiki::testing::FakeCurrentFolder folder(log);
   kobiki::EngineArchiver engine;
-  kobiki::Window window{vars, list, dialog, screen, messages, clipboard, programs, folder, engine, 0};
+  kobiki::Window window{vars,      list,     dialog, screen, messages,
+                        clipboard, programs, folder, engine, 0};
   list.resize(400, 240);
   list.show();
   QCoreApplication::processEvents();

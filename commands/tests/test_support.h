@@ -27,7 +27,8 @@ enum class Totals { kShown, kNone };
 
 // The window with the archive /arc/TOOLS.LZH open: a row for each listed
 // path, in order, then the totals row when it is shown.
-inline void ShowArchive(FakeWindow& fake, const std::vector<std::string>& listedPaths, Totals totals) {
+inline void ShowArchive(FakeWindow& fake, const std::vector<std::string>& listedPaths,
+                        Totals totals) {
   fake.vars.ArchivePath = "/arc/TOOLS.LZH";
   fake.list.rows.clear();
   for (const std::string& path : listedPaths) fake.list.rows.push_back(EntryRow(path));

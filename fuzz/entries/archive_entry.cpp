@@ -36,7 +36,8 @@ class MemoryArchive {
   }
   const std::string& Fill(const std::uint8_t* data, std::size_t size) {
     Require(::ftruncate(fd_, 0) == 0, "the memory file can be emptied");
-    Require(::pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size), "the memory file takes the input");
+    Require(::pwrite(fd_, data, size, 0) == static_cast<ssize_t>(size),
+            "the memory file takes the input");
     return path_;
   }
 
@@ -48,7 +49,9 @@ class MemoryArchive {
 struct Setup {
   Setup() {
     std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {kMaxFileSize, kMaxFileSize};
+    struct rlimit limit {
+      kMaxFileSize, kMaxFileSize
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   MemoryArchive archive;
@@ -79,7 +82,8 @@ void CheckListing(const std::string& archive) {
   std::string whole;
   const std::int32_t second = Run(command, &whole, needed);
   Require(second != kUnlhaDidNotFit, "the size the engine asked for is enough");
-  Require(static_cast<std::int32_t>(whole.size()) + 1 == needed, "the listing needs exactly the size reported");
+  Require(static_cast<std::int32_t>(whole.size()) + 1 == needed,
+          "the listing needs exactly the size reported");
   Require(whole.starts_with(cut), "a cut listing is the start of the whole one");
   (void)ListingRows(whole);
 }

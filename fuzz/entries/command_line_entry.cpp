@@ -3,7 +3,6 @@
 
 #include "fuzz/entries/fuzz_entries.h"
 #include "lha/command_line.h"
-#include "lha/command_line.h"
 
 namespace kobiki::fuzz {
 namespace {

@@ -9,8 +9,8 @@ namespace {
 
 // Every method with data; a directory's "decoder" produces nothing by design.
 constexpr lha::Method kMethods[] = {
-    lha::Method::kStored, lha::Method::kLh1, lha::Method::kLh2,    lha::Method::kLh3,
-    lha::Method::kLh4,    lha::Method::kLh5, lha::Method::kLh6,    lha::Method::kLh7,
+    lha::Method::kStored, lha::Method::kLh1,    lha::Method::kLh2, lha::Method::kLh3,
+    lha::Method::kLh4,    lha::Method::kLh5,    lha::Method::kLh6, lha::Method::kLh7,
     lha::Method::kLhx,    lha::Method::kLhark7, lha::Method::kLzs, lha::Method::kLz5,
     lha::Method::kPm1,    lha::Method::kPm2,
 };
@@ -50,7 +50,8 @@ int FuzzDecoder(const std::uint8_t* data, std::size_t size) {
   const lha::Method method = kMethods[data[0] % kMethodCount];
   const std::uint8_t ringFill = (data[1] & 0x80) ? 0x00 : 0x20;
   const std::size_t inPiece = std::size_t{1} << (data[1] & 0x07);
-  const std::uint64_t originalSize = (std::uint64_t{data[2]} << 16 | std::uint64_t{data[3]} << 8 | data[4]) % (kMaxOriginal + 1);
+  const std::uint64_t originalSize =
+      (std::uint64_t{data[2]} << 16 | std::uint64_t{data[3]} << 8 | data[4]) % (kMaxOriginal + 1);
   const std::size_t outPiece = std::max<std::size_t>(
       (std::size_t{1} << ((data[1] >> 3) & 0x0F)) + ((data[1] >> 6) & 1), originalSize / kMaxReads);
   PieceSource packed(data + kPrefix, size - kPrefix, data[1] & 0x40 ? SIZE_MAX : inPiece);
@@ -66,7 +67,8 @@ int FuzzDecoder(const std::uint8_t* data, std::size_t size) {
       produced += got;
       Require(produced <= originalSize, "a decoder stops at the original size");
     }
-    Require(produced == originalSize, "a decoder that ends without an error produced the original size");
+    Require(produced == originalSize,
+            "a decoder that ends without an error produced the original size");
   } catch (const lha::DecodeError&) {
     // Corrupt or short data: the expected way to fail.
   }

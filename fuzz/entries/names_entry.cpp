@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "fuzz/entries/fuzz_entries.h"
-#include "lha/read/archive_reader.h"
+#include "lha/extract/symlink_policy.h"
 #include "lha/format/display_width.h"
+#include "lha/read/archive_reader.h"
 #include "lha/read/listed_path.h"
 #include "lha/read/name_match.h"
-#include "lha/extract/symlink_policy.h"
 
 namespace kobiki::fuzz {
 namespace {
@@ -61,7 +61,8 @@ int FuzzNames(const std::uint8_t* data, std::size_t size) {
   const std::string_view rest(reinterpret_cast<const char*>(data + kPrefix), size - kPrefix);
   const std::size_t split = rest.find('\x01');
   const std::string_view stored = rest.substr(0, split);
-  const std::string pattern(split == std::string_view::npos ? std::string_view() : rest.substr(split + 1));
+  const std::string pattern(split == std::string_view::npos ? std::string_view()
+                                                            : rest.substr(split + 1));
 
   lha::Entry entry;
   entry.level = data[0] & 3;
@@ -76,12 +77,14 @@ int FuzzNames(const std::uint8_t* data, std::size_t size) {
 
   lha::DecodeEntryPath(entry);
   CheckListedPath(entry.path);
-  Require(entry.path.empty() || entry.path.ends_with(entry.lastComponent), "the last component ends the path");
+  Require(entry.path.empty() || entry.path.ends_with(entry.lastComponent),
+          "the last component ends the path");
   if (entry.isSymlink) CheckLinkTarget(entry.symlinkTarget);
 
   const lha::Selection selection = lha::SelectEntries({entry.path}, {pattern});
   Require(selection.selected.size() == 1, "one flag per listed path");
-  if (pattern == entry.path || pattern == "*.*") Require(selection.selected[0], "an exact name selects its entry");
+  if (pattern == entry.path || pattern == "*.*")
+    Require(selection.selected[0], "an exact name selects its entry");
   return 0;
 }
 

@@ -23,7 +23,7 @@ struct Target {
 void PrintTo(const Target& target, std::ostream* out) { *out << target.folder; }
 
 const Target kTargets[] = {
-    {"archive", FuzzArchive},        {"decoder", FuzzDecoder}, {"listing", FuzzListing},
+    {"archive", FuzzArchive},          {"decoder", FuzzDecoder}, {"listing", FuzzListing},
     {"command_line", FuzzCommandLine}, {"names", FuzzNames},
 };
 

@@ -74,10 +74,11 @@ class ProgressLine {
     last_ = now;
     drawn_ = true;
     const double mb = 1024.0 * 1024.0;
-    const unsigned percent = progress.bytesTotal == 0
-                                 ? 0
-                                 : static_cast<unsigned>(100 * std::min(progress.bytesDone, progress.bytesTotal) /
-                                                         progress.bytesTotal);
+    const unsigned percent =
+        progress.bytesTotal == 0
+            ? 0
+            : static_cast<unsigned>(100 * std::min(progress.bytesDone, progress.bytesTotal) /
+                                    progress.bytesTotal);
     std::string entry(progress.entry);
     if (entry.size() > 40) entry = "..." + entry.substr(entry.size() - 37);
     std::fprintf(stderr, "\r\033[K%3u%%  %.1f / %.1f MiB  %s", percent, progress.bytesDone / mb,

@@ -25,7 +25,7 @@ enum class Method {
   kLh6,
   kLh7,
   kLhx,
-  kLhark7,     // LHARK's incompatible -lh7-
+  kLhark7,  // LHARK's incompatible -lh7-
   kLzs,
   kLz5,
   kPm1,
@@ -66,8 +66,7 @@ class Decoder {
 // `ringFill` is the initial byte of the sliding window for the methods
 // whose ring starts filled (0x20 normally; 0x00 for the retry that some
 // LHa for UNIX archives need). Returns nullptr for kUnknown.
-std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
-                                     std::uint64_t originalSize,
+std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed, std::uint64_t originalSize,
                                      std::uint8_t ringFill = 0x20);
 
 }  // namespace lha

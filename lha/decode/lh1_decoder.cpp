@@ -3,8 +3,8 @@
 #include <array>
 
 #include "lha/decode/common/adaptive_huffman.h"
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {
@@ -25,7 +25,8 @@ constexpr std::array<std::uint16_t, 256> MakeHighOffsetCode() {
   for (const auto& g : kGroups) {
     for (int v = g.first; v < g.first + g.count; ++v) {
       const int span = 1 << (8 - g.length);
-      for (int i = 0; i < span; ++i) table[code + i] = static_cast<std::uint16_t>(v | (g.length << 8));
+      for (int i = 0; i < span; ++i)
+        table[code + i] = static_cast<std::uint16_t>(v | (g.length << 8));
       code += span;
     }
   }

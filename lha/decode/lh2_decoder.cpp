@@ -3,9 +3,9 @@
 // that grows as the output does.
 
 #include "lha/decode/common/adaptive_huffman.h"
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/growing_tree.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

@@ -2,9 +2,9 @@
 // with the older table format: flagged 4-bit lengths, and an offset table
 // that may be left at a built-in default.
 
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/huffman_table.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

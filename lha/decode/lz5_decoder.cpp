@@ -1,9 +1,9 @@
 // -lz5- (LArc): byte-oriented LZSS over a 4 KiB ring that starts out holding
 // a fixed pattern the encoder may copy from.
 
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/larc_ring.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

@@ -1,8 +1,8 @@
 // -lzs- (early LArc): a 2 KiB ring and one flag bit per item.
 
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/larc_ring.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

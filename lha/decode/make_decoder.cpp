@@ -12,8 +12,8 @@ class EmptyDecoder final : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed,
-                                     std::uint64_t originalSize, std::uint8_t ringFill) {
+std::unique_ptr<Decoder> MakeDecoder(Method method, ByteSource& packed, std::uint64_t originalSize,
+                                     std::uint8_t ringFill) {
   if (method == Method::kUnknown) return nullptr;
   if (originalSize == 0 || method == Method::kDirectory) return std::make_unique<EmptyDecoder>();
   switch (method) {

@@ -6,9 +6,9 @@
 #include <array>
 #include <string_view>
 
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/lz_decoder_base.h"
 #include "lha/decode/common/recency_list.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {
@@ -21,22 +21,38 @@ constexpr int kLongestRun = 216;  // a run this long has no copy after it
 // defective in the original program (d and e appear twice, a, b and f never)
 // and is reproduced as it behaves; table 31 has no bits at all.
 constexpr std::string_view kClassCodes[32] = {
-    "a0000 b0001 c001 d01 e10 f11",   "a000 b001 c010 f011 d10 e11",
-    "a000 b001 c01 d10 e110 f111",    "a00 b010 c011 d10 e110 f111",
-    "a00 b010 d011 c10 e110 f111",    "a00 b010 e0110 f0111 c10 d11",
-    "a00 b01 c100 d101 e110 f111",    "a00 b01 c100 e1010 f1011 d11",
-    "a00 b01 c10 d110 e1110 f1111",   "a0 b1000 f1001 c101 d110 e111",
-    "a0 b1000 e10010 f10011 c101 d11", "a0 b1000 c1001 d101 e110 f111",
-    "a0 b100 c1010 f1011 d110 e111",  "a0 b100 c101 d110 e1110 f1111",
-    "a0 b100 d1010 e10110 f10111 c11", "a0 b10 c1100 d1101 e1110 f1111",
-    "a0 b10 c110 d1110 e11110 f11111", "d000 e001 c01 d10 e11",
-    "a00 b010 e011 c10 d11",          "a00 b01 c10 d110 e111",
-    "a0 b1000 e1001 c101 d11",        "a0 b100 c101 d110 e111",
-    "a0 b100 d1010 e1011 c11",        "a0 b10 c110 d1110 e1111",
-    "a000 b001 c01 d1",               "a00 b010 d011 c1",
-    "a00 b01 c10 d11",                "a0 b100 d101 c11",
-    "a0 b10 c110 d111",               "a0 b10 c11",
-    "a0 b1",                          "a",
+    "a0000 b0001 c001 d01 e10 f11",
+    "a000 b001 c010 f011 d10 e11",
+    "a000 b001 c01 d10 e110 f111",
+    "a00 b010 c011 d10 e110 f111",
+    "a00 b010 d011 c10 e110 f111",
+    "a00 b010 e0110 f0111 c10 d11",
+    "a00 b01 c100 d101 e110 f111",
+    "a00 b01 c100 e1010 f1011 d11",
+    "a00 b01 c10 d110 e1110 f1111",
+    "a0 b1000 f1001 c101 d110 e111",
+    "a0 b1000 e10010 f10011 c101 d11",
+    "a0 b1000 c1001 d101 e110 f111",
+    "a0 b100 c1010 f1011 d110 e111",
+    "a0 b100 c101 d110 e1110 f1111",
+    "a0 b100 d1010 e10110 f10111 c11",
+    "a0 b10 c1100 d1101 e1110 f1111",
+    "a0 b10 c110 d1110 e11110 f11111",
+    "d000 e001 c01 d10 e11",
+    "a00 b010 e011 c10 d11",
+    "a00 b01 c10 d110 e111",
+    "a0 b1000 e1001 c101 d11",
+    "a0 b100 c101 d110 e111",
+    "a0 b100 d1010 e1011 c11",
+    "a0 b10 c110 d1110 e1111",
+    "a000 b001 c01 d1",
+    "a00 b010 d011 c1",
+    "a00 b01 c10 d11",
+    "a0 b100 d101 c11",
+    "a0 b10 c110 d111",
+    "a0 b10 c11",
+    "a0 b1",
+    "a",
 };
 constexpr int kClassCodeBits = 5;
 constexpr std::uint8_t kNoClass = 0xFF;

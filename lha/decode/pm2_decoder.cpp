@@ -2,10 +2,10 @@
 // trees for the symbol class and the offset's size, and trees that are
 // replaced as the output passes fixed sizes.
 
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/huffman_table.h"
 #include "lha/decode/common/lz_decoder_base.h"
 #include "lha/decode/common/recency_list.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {

@@ -3,9 +3,9 @@
 // block format and differ only in what a match's symbols mean.
 
 #include "lha/decode/common/block_trees.h"
-#include "lha/decode/method_factories.h"
 #include "lha/decode/common/huffman_table.h"
 #include "lha/decode/common/lz_decoder_base.h"
+#include "lha/decode/method_factories.h"
 
 namespace lha {
 namespace {
@@ -29,7 +29,9 @@ struct LhCodes {
   // Position symbols are bounded by the tree, so every distance fits.
   static constexpr bool kCheckDistance = false;
 
-  static std::size_t MatchLength(int code, BitReader&) { return static_cast<std::size_t>(code - 253); }
+  static std::size_t MatchLength(int code, BitReader&) {
+    return static_cast<std::size_t>(code - 253);
+  }
   static std::size_t Offset(int p, BitReader& bits) {
     if (p <= 1) return static_cast<std::size_t>(p);
     return (std::size_t{1} << (p - 1)) + bits.Take(p - 1);
@@ -81,8 +83,8 @@ class StaticHuffmanDecoder final : public LzDecoder {
     ReadLengthCodedTree(bits_, lengthTree_, kLengthTreeCountBits, kLengthTreeSymbols,
                         kLengthTreeSkipAfter);
     ReadCodeTree(bits_, codeTree_, lengthTree_, Codes::kCodeSymbols);
-    ReadLengthCodedTree(bits_, positionTree_, layout_.positionCountBits,
-                        layout_.positionSymbols, 0);
+    ReadLengthCodedTree(bits_, positionTree_, layout_.positionCountBits, layout_.positionSymbols,
+                        0);
   }
 
   void Fill() override {

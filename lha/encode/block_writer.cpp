@@ -9,10 +9,10 @@
 namespace lha {
 namespace {
 
-constexpr int kCodeSymbols = 510;   // NC
-constexpr int kLengthSymbols = 19;  // NT
-constexpr int kLengthCountBits = 5; // TBIT
-constexpr int kCodeCountBits = 9;   // CBIT
+constexpr int kCodeSymbols = 510;    // NC
+constexpr int kLengthSymbols = 19;   // NT
+constexpr int kLengthCountBits = 5;  // TBIT
+constexpr int kCodeCountBits = 9;    // CBIT
 // After the third length of the T tree, a 2-bit count skips up to three zeros.
 constexpr int kTreeSkipAfter = 3;
 
@@ -53,7 +53,8 @@ void PutShortTreeLength(BitWriter& bits, int len) {
 // Sends a T or P tree. A tree with no or one used symbol goes in the
 // one-symbol form (count 0, then the symbol), which every reader accepts for
 // the P tree.
-void PutShortTree(BitWriter& bits, const std::vector<std::uint8_t>& lengths, int countBits, int skipAfter) {
+void PutShortTree(BitWriter& bits, const std::vector<std::uint8_t>& lengths, int countBits,
+                  int skipAfter) {
   if (UsedCount(lengths) <= 1) {
     int symbol = 0;
     for (std::size_t s = 0; s < lengths.size(); ++s) {

@@ -11,7 +11,8 @@ namespace lha {
 
 inline constexpr int kMinMatch = 3;
 inline constexpr int kMaxMatch = 256;
-inline constexpr int kMaxBlockCodes = 65535;  // a count of 0 would be read differently by each reader
+inline constexpr int kMaxBlockCodes =
+    65535;  // a count of 0 would be read differently by each reader
 
 // A literal (code < 256) or a match (code = 253 + length, offset =
 // distance - 1).

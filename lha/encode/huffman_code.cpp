@@ -47,7 +47,8 @@ void LimitDepths(std::vector<int>& countAtLength, int limit) {
     countAtLength[len] = 0;
   }
   std::uint64_t kraft = 0;
-  for (int len = 1; len <= limit; ++len) kraft += static_cast<std::uint64_t>(countAtLength[len]) << (limit - len);
+  for (int len = 1; len <= limit; ++len)
+    kraft += static_cast<std::uint64_t>(countAtLength[len]) << (limit - len);
   const std::uint64_t full = std::uint64_t{1} << limit;
   while (kraft > full) {
     --countAtLength[limit];
@@ -78,14 +79,16 @@ std::vector<std::uint8_t> BuildCodeLengths(std::span<const std::uint32_t> freq, 
   for (int s : used) weights.push_back(freq[s]);
   const std::vector<int> depth = HuffmanDepths(weights);
 
-  std::vector<int> countAtLength(std::max(limit, *std::max_element(depth.begin(), depth.end())) + 1, 0);
+  std::vector<int> countAtLength(std::max(limit, *std::max_element(depth.begin(), depth.end())) + 1,
+                                 0);
   for (int d : depth) ++countAtLength[d];
   LimitDepths(countAtLength, limit);
 
   // Hand the shortest lengths to the most frequent symbols.
   std::size_t next = 0;
   for (int len = 1; len <= limit; ++len) {
-    for (int k = 0; k < countAtLength[len]; ++k) lengths[used[next++]] = static_cast<std::uint8_t>(len);
+    for (int k = 0; k < countAtLength[len]; ++k)
+      lengths[used[next++]] = static_cast<std::uint8_t>(len);
   }
   return lengths;
 }

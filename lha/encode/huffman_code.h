@@ -13,7 +13,8 @@ inline constexpr int kMaxCodeLength = 16;
 // most `limit` bits, and a complete code (Kraft sum exactly 1) whenever two
 // or more symbols are used. A lone used symbol gets length 1; the caller
 // decides how to send that case.
-std::vector<std::uint8_t> BuildCodeLengths(std::span<const std::uint32_t> freq, int limit = kMaxCodeLength);
+std::vector<std::uint8_t> BuildCodeLengths(std::span<const std::uint32_t> freq,
+                                           int limit = kMaxCodeLength);
 
 // Canonical codes for `lengths`: shorter codes first, equal lengths in
 // symbol order, counting up from all zeros.

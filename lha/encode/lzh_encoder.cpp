@@ -37,7 +37,8 @@ class LzhEncoder::Impl {
         window_(std::uint32_t{1} << DictionaryBits(method)),
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
         finder_(window_),
-        buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) + kReadSlack),
+        buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) +
+                kReadSlack),
         bits_(packed_) {
     tokens_.reserve(kBlockCodes);
   }
@@ -94,7 +95,8 @@ class LzhEncoder::Impl {
       if (avail >= kMinMatch) {
         const Candidates candidates = finder_.Insert(pos_, cur);
         if (pendingLength_ < kMaxLazy && (candidates.chain != 0 || candidates.nearest3 != 0)) {
-          found = finder_.Longest(cur, pos_, candidates, maxLength, std::max(pendingLength_, kMinMatch - 1), kEffort);
+          found = finder_.Longest(cur, pos_, candidates, maxLength,
+                                  std::max(pendingLength_, kMinMatch - 1), kEffort);
           if (found.length == kMinMatch && found.distance > kTooFarForThree) found = {};
         }
       }
@@ -120,7 +122,8 @@ class LzhEncoder::Impl {
   void EmitLiteral(std::uint8_t byte) { Push({byte, 0}); }
 
   void EmitMatch(int length, std::uint32_t distance) {
-    Push({static_cast<std::uint16_t>(length + 256 - kMinMatch), static_cast<std::uint16_t>(distance - 1)});
+    Push({static_cast<std::uint16_t>(length + 256 - kMinMatch),
+          static_cast<std::uint16_t>(distance - 1)});
   }
 
   void Push(Token token) {
@@ -171,7 +174,9 @@ namespace {
 class VectorSink : public PackedSink {
  public:
   explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
-  void Write(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    out_.insert(out_.end(), data, data + size);
+  }
 
  private:
   std::vector<std::uint8_t>& out_;

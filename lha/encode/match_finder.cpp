@@ -20,8 +20,12 @@ std::uint64_t Load64(const std::uint8_t* p) {
   return v;
 }
 
-std::uint32_t Hash3(const std::uint8_t* p) { return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> (32 - kHash3Bits); }
-std::uint32_t Hash4(const std::uint8_t* p, int bits) { return (Load32(p) * 2654435761u) >> (32 - bits); }
+std::uint32_t Hash3(const std::uint8_t* p) {
+  return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> (32 - kHash3Bits);
+}
+std::uint32_t Hash4(const std::uint8_t* p, int bits) {
+  return (Load32(p) * 2654435761u) >> (32 - bits);
+}
 
 // Bytes a and b have in common, up to `limit`; reads up to 7 bytes past it.
 int CommonLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
@@ -70,14 +74,15 @@ Candidates MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
   return found;
 }
 
-Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates, int maxLength,
-                           int beat, const SearchEffort& effort) const {
+Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates,
+                           int maxLength, int beat, const SearchEffort& effort) const {
   Match best;
   int bestLength = beat;
   if (candidates.nearest3 != 0 && beat < 3 && maxLength >= 3) {
     const std::uint32_t distance = pos - (candidates.nearest3 - 1);
     const std::uint8_t* match = cur - distance;
-    if (distance != 0 && distance <= window_ && match[0] == cur[0] && match[1] == cur[1] && match[2] == cur[2]) {
+    if (distance != 0 && distance <= window_ && match[0] == cur[0] && match[1] == cur[1] &&
+        match[2] == cur[2]) {
       bestLength = CommonLength(cur, match, maxLength);
       best = {bestLength, distance};
     }

@@ -24,8 +24,8 @@ struct SearchEffort {
 
 // Where to look for matches of one position.
 struct Candidates {
-  std::uint32_t chain = 0;    // position + 1 of the newest same-four-bytes position; 0 = none
-  std::uint32_t nearest3 = 0; // position + 1 of the newest same-three-bytes position; 0 = none
+  std::uint32_t chain = 0;     // position + 1 of the newest same-four-bytes position; 0 = none
+  std::uint32_t nearest3 = 0;  // position + 1 of the newest same-three-bytes position; 0 = none
 };
 
 class MatchFinder {
@@ -40,8 +40,8 @@ class MatchFinder {
   // among `candidates`; length 0 when there is none. The
   // window's bytes before `cur`, and 8 bytes past cur + maxLength, must be
   // readable.
-  Match Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates, int maxLength, int beat,
-                const SearchEffort& effort) const;
+  Match Longest(const std::uint8_t* cur, std::uint32_t pos, Candidates candidates, int maxLength,
+                int beat, const SearchEffort& effort) const;
 
  private:
   static constexpr int kHashBits = 16;

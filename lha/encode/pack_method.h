@@ -10,10 +10,14 @@ enum class PackMethod { kStored, kLh5, kLh6, kLh7 };
 
 inline std::string_view PackMethodId(PackMethod method) {
   switch (method) {
-    case PackMethod::kStored: return "-lh0-";
-    case PackMethod::kLh5: return "-lh5-";
-    case PackMethod::kLh6: return "-lh6-";
-    case PackMethod::kLh7: return "-lh7-";
+    case PackMethod::kStored:
+      return "-lh0-";
+    case PackMethod::kLh5:
+      return "-lh5-";
+    case PackMethod::kLh6:
+      return "-lh6-";
+    case PackMethod::kLh7:
+      return "-lh7-";
   }
   return "-lh0-";
 }
@@ -21,10 +25,14 @@ inline std::string_view PackMethodId(PackMethod method) {
 // Dictionary size in bits: 13, 15 and 16 give the 8, 32 and 64 KiB windows.
 inline int DictionaryBits(PackMethod method) {
   switch (method) {
-    case PackMethod::kLh5: return 13;
-    case PackMethod::kLh6: return 15;
-    case PackMethod::kLh7: return 16;
-    case PackMethod::kStored: break;
+    case PackMethod::kLh5:
+      return 13;
+    case PackMethod::kLh6:
+      return 15;
+    case PackMethod::kLh7:
+      return 16;
+    case PackMethod::kStored:
+      break;
   }
   return 0;
 }

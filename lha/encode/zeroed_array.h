@@ -13,7 +13,8 @@ namespace lha {
 template <typename T>
 class ZeroedArray {
  public:
-  explicit ZeroedArray(std::size_t size) : data_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+  explicit ZeroedArray(std::size_t size)
+      : data_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
     if (data_ == nullptr) throw std::bad_alloc();
   }
   T& operator[](std::size_t i) { return data_.get()[i]; }

@@ -64,23 +64,28 @@ std::optional<FolderHandle> OpenBaseFolder(const std::string& path, std::string&
 
 Occupant WhatIsAt(const FolderHandle& folder, const std::string& name) {
   struct stat info {};
-  if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return Occupant::kNothing;
+  if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return Occupant::kNothing;
   if (S_ISREG(info.st_mode)) return Occupant::kFile;
   if (S_ISDIR(info.st_mode)) return Occupant::kFolder;
   if (S_ISLNK(info.st_mode)) return Occupant::kSymlink;
   return Occupant::kOther;
 }
 
-FolderWalk OpenBelow(const FolderHandle& base, const std::vector<std::string>& components, bool create) {
+FolderWalk OpenBelow(const FolderHandle& base, const std::vector<std::string>& components,
+                     bool create) {
   FolderWalk walk;
   walk.folder = FolderHandle(::fcntl(base.fd(), F_DUPFD_CLOEXEC, 0));
   for (const std::string& component : components) {
-    int fd = ::openat(walk.folder.fd(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(walk.folder.fd(), component.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && create) {
       if (::mkdirat(walk.folder.fd(), component.c_str(), 0777) != 0 && errno != EEXIST) {
-        return WalkFailed(WalkFailure::kNotWritable, "cannot create the folder \"" + component + "\": " + Reason());
+        return WalkFailed(WalkFailure::kNotWritable,
+                          "cannot create the folder \"" + component + "\": " + Reason());
       }
-      fd = ::openat(walk.folder.fd(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      fd = ::openat(walk.folder.fd(), component.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0) {
       const Occupant occupant = WhatIsAt(walk.folder, component);
@@ -88,9 +93,11 @@ FolderWalk OpenBelow(const FolderHandle& base, const std::vector<std::string>& c
         return WalkFailed(WalkFailure::kUnsafe, "\"" + component + "\" is a symbolic link");
       }
       if (occupant == Occupant::kFile || occupant == Occupant::kOther) {
-        return WalkFailed(WalkFailure::kNotWritable, "\"" + component + "\" is a file, not a folder");
+        return WalkFailed(WalkFailure::kNotWritable,
+                          "\"" + component + "\" is a file, not a folder");
       }
-      return WalkFailed(WalkFailure::kNotWritable, "cannot open the folder \"" + component + "\": " + Reason());
+      return WalkFailed(WalkFailure::kNotWritable,
+                        "cannot open the folder \"" + component + "\": " + Reason());
     }
     walk.folder = FolderHandle(fd);
   }
@@ -147,7 +154,8 @@ bool PendingFile::Truncate(std::string& problem) {
   return false;
 }
 
-bool PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t> modified, std::string& problem) {
+bool PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t> modified,
+                         std::string& problem) {
   if (mode && ::fchmod(fd_, *mode) != 0) {
     problem = "Cannot set the permissions of \"" + name_ + "\": " + Reason() + ".";
     return false;

@@ -45,7 +45,8 @@ std::optional<FolderHandle> OpenBaseFolder(const std::string& path, std::string&
 
 // Opens the folder `components` below `base`, making missing folders when
 // `create` is set. A symbolic link or a file among the components fails.
-FolderWalk OpenBelow(const FolderHandle& base, const std::vector<std::string>& components, bool create);
+FolderWalk OpenBelow(const FolderHandle& base, const std::vector<std::string>& components,
+                     bool create);
 
 enum class Occupant { kNothing, kFile, kFolder, kSymlink, kOther };
 
@@ -64,7 +65,8 @@ class PendingFile {
   bool Truncate(std::string& problem);
   // Applies permissions (nullopt: leave the umask's choice) and modification
   // time, then renames into place.
-  bool Commit(std::optional<mode_t> mode, std::optional<std::int64_t> modified, std::string& problem);
+  bool Commit(std::optional<mode_t> mode, std::optional<std::int64_t> modified,
+              std::string& problem);
 
  private:
   const FolderHandle& folder_;

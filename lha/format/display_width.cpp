@@ -51,9 +51,9 @@ int DisplayWidth(char32_t codePoint) {
   // Names are mostly ASCII; they lie below the first wide range.
   if (codePoint < kWideRanges[0].first) return 1;
   const auto* end = std::end(kWideRanges);
-  const auto* it = std::upper_bound(
-      std::begin(kWideRanges), end, codePoint,
-      [](char32_t value, const Range& range) { return value < range.first; });
+  const auto* it =
+      std::upper_bound(std::begin(kWideRanges), end, codePoint,
+                       [](char32_t value, const Range& range) { return value < range.first; });
   if (it == std::begin(kWideRanges)) return 1;
   --it;
   return codePoint <= it->last ? 2 : 1;

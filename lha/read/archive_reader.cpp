@@ -47,7 +47,8 @@ bool RestIsPadding(ArchiveFile& file, std::uint64_t offset) {
   while (offset < file.size()) {
     const auto chunk = file.Peek(offset, 4096);
     if (chunk.empty()) break;
-    if (!std::all_of(chunk.begin(), chunk.end(), [](std::uint8_t b) { return b == 0x1A; })) return false;
+    if (!std::all_of(chunk.begin(), chunk.end(), [](std::uint8_t b) { return b == 0x1A; }))
+      return false;
     offset += chunk.size();
   }
   return true;
@@ -71,7 +72,8 @@ std::unique_ptr<ArchiveReader> ArchiveReader::Open(const std::string& path, Arch
   auto state = std::make_unique<State>();
   state->path = path;
   if (!state->file.Open(path)) {
-    error = {kUnlhaNoArchive, "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + "."};
+    error = {kUnlhaNoArchive,
+             "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + "."};
     return nullptr;
   }
   const ArchiveStart start = FindArchiveStart(state->file);
@@ -97,7 +99,8 @@ ArchiveReader::Step ArchiveReader::Next(Entry& entry, ArchiveError& error) {
   if (s.finished) return Step::kEnd;
   ArchiveFile& file = s.file;
   const std::uint64_t pos = s.position;
-  const std::string after = s.previousEntry.empty() ? "" : " (after " + Quoted(s.previousEntry) + ")";
+  const std::string after =
+      s.previousEntry.empty() ? "" : " (after " + Quoted(s.previousEntry) + ")";
   if (pos > file.size()) {
     s.finished = true;
     error = {kUnlhaCorrupt, "The archive is truncated: the data of " + Quoted(s.previousEntry) +
@@ -113,13 +116,16 @@ ArchiveReader::Step ArchiveReader::Next(Entry& entry, ArchiveError& error) {
   }
 
   entry = Entry{};
-  const HeaderOutcome outcome = ParseHeader([&](std::size_t n) { return file.Peek(pos, n); }, entry);
+  const HeaderOutcome outcome =
+      ParseHeader([&](std::size_t n) { return file.Peek(pos, n); }, entry);
   if (outcome.status != HeaderStatus::kOk) {
     s.finished = true;
     error.code = kUnlhaCorrupt;
     error.message = outcome.status == HeaderStatus::kTruncated
-                        ? "The archive is truncated inside the header at offset " + std::to_string(pos) + after + "."
-                        : "Damaged header at offset " + std::to_string(pos) + after + ": " + outcome.problem + ".";
+                        ? "The archive is truncated inside the header at offset " +
+                              std::to_string(pos) + after + "."
+                        : "Damaged header at offset " + std::to_string(pos) + after + ": " +
+                              outcome.problem + ".";
     return Step::kError;
   }
   entry.headerOffset = pos;

@@ -27,22 +27,22 @@ struct Entry {
   // Where the entry lies in the archive file. Header and data are
   // contiguous: dataOffset == headerOffset + headerSize.
   std::uint64_t headerOffset = 0;
-  std::uint32_t headerSize = 0;          // base header, extended headers and padding
+  std::uint32_t headerSize = 0;  // base header, extended headers and padding
   std::uint64_t dataOffset = 0;
   std::uint64_t packedSize = 0;
-  std::vector<std::uint8_t> rawHeader;   // the headerSize bytes exactly as stored
+  std::vector<std::uint8_t> rawHeader;  // the headerSize bytes exactly as stored
 
-  int level = 0;                         // 0..3
-  std::string methodId;                  // the five id bytes as stored, e.g. "-lh5-"
-  Method method = Method::kUnknown;      // kLhark7 for LHARK's -lh7-
+  int level = 0;                     // 0..3
+  std::string methodId;              // the five id bytes as stored, e.g. "-lh5-"
+  Method method = Method::kUnknown;  // kLhark7 for LHARK's -lh7-
   std::uint64_t originalSize = 0;
-  std::optional<std::uint16_t> crc;      // of the plain data; the oldest level-0 headers have none
-  std::optional<std::uint8_t> osId;      // plain level-0 headers have none
+  std::optional<std::uint16_t> crc;  // of the plain data; the oldest level-0 headers have none
+  std::optional<std::uint8_t> osId;  // plain level-0 headers have none
 
   std::optional<std::int64_t> modified;  // Unix seconds, UTC
   std::uint8_t msdosAttribute = 0x20;
-  std::optional<std::uint16_t> unixMode; // st_mode, file-type bits included
-  std::optional<std::uint32_t> codePage; // from extended header 0x46
+  std::optional<std::uint16_t> unixMode;  // st_mode, file-type bits included
+  std::optional<std::uint32_t> codePage;  // from extended header 0x46
 
   // The stored path bytes: directory part with 0xFF between folders, then
   // the file name, exactly as in the header (for tools that copy entries).
@@ -53,10 +53,10 @@ struct Entry {
   // leading '/', no drive letter, no '.' or '..', controls shown as '?').
   // Empty when nothing usable remains; such an entry cannot be extracted.
   std::string path;
-  std::string lastComponent;             // of path
+  std::string lastComponent;  // of path
   bool isDirectory = false;
   bool isSymlink = false;
-  std::string symlinkTarget;             // decoded, '/' separators, NOT made safe
+  std::string symlinkTarget;  // decoded, '/' separators, NOT made safe
 };
 
 class ArchiveReader {

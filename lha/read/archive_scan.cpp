@@ -29,7 +29,8 @@ std::uint64_t EndOfArchiveAt(ArchiveFile& file, std::uint64_t offset) {
 bool OnlyPadding(ArchiveFile& file) {
   const auto head = file.Peek(0, 256);
   if (file.size() > head.size()) return false;
-  return std::all_of(head.begin(), head.end(), [](std::uint8_t b) { return b == 0x00 || b == 0x1A; });
+  return std::all_of(head.begin(), head.end(),
+                     [](std::uint8_t b) { return b == 0x00 || b == 0x1A; });
 }
 
 std::vector<std::uint8_t> ReadScanWindow(const ArchiveFile& file, std::uint64_t from) {
@@ -77,7 +78,8 @@ bool HeaderShapeAtStart(ArchiveFile& file) {
 
 bool ValidHeaderAtStart(ArchiveFile& file) {
   Entry entry;
-  return HeaderShapeAtStart(file) && ParseHeader(BytesAt(file, 0), entry).status == HeaderStatus::kOk;
+  return HeaderShapeAtStart(file) &&
+         ParseHeader(BytesAt(file, 0), entry).status == HeaderStatus::kOk;
 }
 
 }  // namespace

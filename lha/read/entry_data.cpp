@@ -18,7 +18,8 @@ struct Attempt {
 
 std::vector<Attempt> AttemptsFor(Method method) {
   std::vector<Attempt> attempts = {{method, 0x20}};
-  const bool zeroFillHelps = method == Method::kLh5 || method == Method::kLh6 || method == Method::kLh7;
+  const bool zeroFillHelps =
+      method == Method::kLh5 || method == Method::kLh6 || method == Method::kLh7;
   if (zeroFillHelps) attempts.push_back({method, 0x00});
   if (method == Method::kLh7) attempts.push_back({Method::kLhark7, 0x20});
   if (method == Method::kLhark7) {
@@ -33,7 +34,8 @@ std::string Quoted(const Entry& entry) { return "\"" + entry.path + "\""; }
 // A decoder's message as a phrase inside our own sentence.
 std::string AsPhrase(std::string text) {
   while (!text.empty() && text.back() == '.') text.pop_back();
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
   return text;
 }
 
@@ -55,7 +57,8 @@ class StoredSource : public Decoder {
   std::uint64_t left_;
 };
 
-std::unique_ptr<Decoder> DecoderFor(const Attempt& attempt, ByteSource& packed, std::uint64_t size) {
+std::unique_ptr<Decoder> DecoderFor(const Attempt& attempt, ByteSource& packed,
+                                    std::uint64_t size) {
   if (attempt.method == Method::kStored) return std::make_unique<StoredSource>(packed, size);
   return MakeDecoder(attempt.method, packed, size, attempt.ringFill);
 }
@@ -65,7 +68,9 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
                         EntrySink& sink, std::uint16_t& crc, std::uint64_t& produced) {
   std::unique_ptr<ByteSource> packed = reader.OpenData(entry);
   std::unique_ptr<Decoder> decoder = DecoderFor(attempt, *packed, entry.originalSize);
-  if (!decoder) return {kUnlhaUnsupported, "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
+  if (!decoder)
+    return {kUnlhaUnsupported,
+            "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
   std::vector<std::uint8_t> buffer(kChunk);
   produced = 0;
   crc = 0;
@@ -80,7 +85,8 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
       if (!ProgressAdvance(got)) return {kUnlhaCancelled, std::string(kCancelledSentence)};
     }
   } catch (const DecodeError& e) {
-    return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " is damaged: " + AsPhrase(e.what()) + "."};
+    return {kUnlhaCorrupt,
+            "The data of " + Quoted(entry) + " is damaged: " + AsPhrase(e.what()) + "."};
   }
   return {};
 }
@@ -90,7 +96,8 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
 ArchiveError ReadEntryData(const ArchiveReader& reader, const Entry& entry, EntrySink& sink) {
   if (entry.isDirectory || entry.isSymlink) return {};
   if (entry.method == Method::kUnknown) {
-    return {kUnlhaUnsupported, "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
+    return {kUnlhaUnsupported,
+            "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
   }
   ArchiveError firstFailure;
   bool first = true;
@@ -105,7 +112,8 @@ ArchiveError ReadEntryData(const ArchiveReader& reader, const Entry& entry, Entr
     if (error.code == kUnlhaWriteFailed || error.code == kUnlhaCancelled) return error;
     if (error.code == kUnlhaUnsupported && !first) continue;  // that variant cannot be tried here
     if (error.code == kUnlhaUnsupported) return error;
-    if (error.code == kUnlhaOk) error = {kUnlhaCorrupt, "CRC error in " + Quoted(entry) + ": the data is damaged."};
+    if (error.code == kUnlhaOk)
+      error = {kUnlhaCorrupt, "CRC error in " + Quoted(entry) + ": the data is damaged."};
     if (first) firstFailure = error;
     first = false;
   }

@@ -13,8 +13,12 @@ void ApplyExtendedHeader(std::uint8_t type, const std::uint8_t* data, std::size_
     case 0x00:
       if (length >= 2) fields.headerCrcOffset = dataOffset;
       break;
-    case 0x01: fields.name = text(); break;
-    case 0x02: fields.directory = text(); break;
+    case 0x01:
+      fields.name = text();
+      break;
+    case 0x02:
+      fields.directory = text();
+      break;
     case 0x40:
       if (length >= 2) fields.attribute = ReadU16(data);
       break;

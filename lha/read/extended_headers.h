@@ -13,9 +13,9 @@ namespace lha {
 // What the chain said. The caller decides precedence against the base
 // header (a FILETIME beats a Unix time, which beats the base-header time).
 struct ExtendedFields {
-  std::optional<std::string> name;       // 0x01
-  std::optional<std::string> directory;  // 0x02
-  std::optional<std::uint16_t> attribute;  // 0x40
+  std::optional<std::string> name;               // 0x01
+  std::optional<std::string> directory;          // 0x02
+  std::optional<std::uint16_t> attribute;        // 0x40
   std::optional<std::int64_t> filetimeModified;  // 0x41
   std::optional<std::uint64_t> packedSize64;     // 0x42
   std::optional<std::uint64_t> originalSize64;   // 0x42
@@ -28,7 +28,7 @@ struct ExtendedFields {
 struct ChainWalk {
   bool ok = false;
   bool truncated = false;
-  std::size_t end = 0;   // header offset just past the last extended header
+  std::size_t end = 0;  // header offset just past the last extended header
   std::string problem;
 };
 

@@ -12,7 +12,6 @@
 namespace lha {
 namespace {
 
-
 constexpr std::uint8_t kOsLhark = 0x20;
 constexpr std::uint8_t kOsOs9For68k = 'K';
 
@@ -144,7 +143,8 @@ HeaderOutcome ParseLevel2(const HeaderBytes& bytes, Entry& entry) {
   const ChainWalk walk = WalkExtendedHeaders(bytes, 26, firstSize, 2, limit, fields);
   if (!walk.ok) return ChainFailure(walk);
   if (walk.end > headerSize) {
-    if (walk.end != headerSize + 2) return Invalid("an extended header runs past the end of the header");
+    if (walk.end != headerSize + 2)
+      return Invalid("an extended header runs past the end of the header");
     headerSize += 2;
   }
   h = bytes(headerSize);
@@ -161,9 +161,11 @@ HeaderOutcome ParseLevel3(const HeaderBytes& bytes, Entry& entry) {
   if (h.size() < 32) return Truncated();
   if (ReadU16(h.data()) != 4) return Invalid("the header's word size is not 4");
   const std::uint32_t headerSize = ReadU32(h.data() + 24);
-  if (headerSize < 32 || headerSize > kMaxReadHeaderSize) return Invalid("the header size is out of range");
+  if (headerSize < 32 || headerSize > kMaxReadHeaderSize)
+    return Invalid("the header size is out of range");
   ExtendedFields fields;
-  const ChainWalk walk = WalkExtendedHeaders(bytes, 32, ReadU32(h.data() + 28), 4, headerSize, fields);
+  const ChainWalk walk =
+      WalkExtendedHeaders(bytes, 32, ReadU32(h.data() + 28), 4, headerSize, fields);
   if (!walk.ok) return ChainFailure(walk);
   h = bytes(headerSize);
   if (h.size() < headerSize) return Truncated();
@@ -185,7 +187,8 @@ Method MethodOf(const Entry& entry) {
 bool LooksLikeMethodId(std::span<const std::uint8_t> h) {
   if (h.size() < 7 || h[2] != '-' || h[6] != '-') return false;
   const std::string_view id(reinterpret_cast<const char*>(h.data() + 3), 3);
-  if (id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" || id == "pm1" || id == "pm2") return true;
+  if (id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" || id == "pm1" || id == "pm2")
+    return true;
   return id[0] == 'l' && id[1] == 'h';
 }
 
@@ -194,11 +197,20 @@ HeaderOutcome ParseHeader(const HeaderBytes& bytes, Entry& entry) {
   if (start.size() < 21) return Truncated();
   HeaderOutcome outcome;
   switch (start[20]) {
-    case 0: outcome = ParseLevel0(bytes, entry); break;
-    case 1: outcome = ParseLevel1(bytes, entry); break;
-    case 2: outcome = ParseLevel2(bytes, entry); break;
-    case 3: outcome = ParseLevel3(bytes, entry); break;
-    default: return Invalid("the header level is unknown");
+    case 0:
+      outcome = ParseLevel0(bytes, entry);
+      break;
+    case 1:
+      outcome = ParseLevel1(bytes, entry);
+      break;
+    case 2:
+      outcome = ParseLevel2(bytes, entry);
+      break;
+    case 3:
+      outcome = ParseLevel3(bytes, entry);
+      break;
+    default:
+      return Invalid("the header level is unknown");
   }
   if (outcome.status == HeaderStatus::kOk) entry.method = MethodOf(entry);
   return outcome;

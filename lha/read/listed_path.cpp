@@ -29,7 +29,8 @@ std::string ReplaceControls(std::string_view text) {
 
 bool IsDriveLetter(std::string_view component) {
   return component.size() >= 2 && component[1] == ':' &&
-         ((component[0] >= 'A' && component[0] <= 'Z') || (component[0] >= 'a' && component[0] <= 'z'));
+         ((component[0] >= 'A' && component[0] <= 'Z') ||
+          (component[0] >= 'a' && component[0] <= 'z'));
 }
 
 // Directory part, a separator when the writer left it off, then the name.
@@ -66,9 +67,7 @@ std::string DecodedPath(const Entry& entry) {
   return decoded;
 }
 
-bool ModeSaysSymlink(const Entry& entry) {
-  return !entry.unixMode || S_ISLNK(*entry.unixMode);
-}
+bool ModeSaysSymlink(const Entry& entry) { return !entry.unixMode || S_ISLNK(*entry.unixMode); }
 
 // Some Amiga writers stored folders as empty nameless -lh0- files.
 bool IsAmigaFolderQuirk(const Entry& entry) {

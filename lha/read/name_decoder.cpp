@@ -44,13 +44,15 @@ std::optional<std::string> Convert(std::string_view raw, const std::string& char
   std::size_t inLeft = raw.size();
   char* outPtr = out.data();
   std::size_t outLeft = out.size();
-  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+    return std::nullopt;
   out.resize(out.size() - outLeft);
   return out;
 }
 
 bool IsAscii(std::string_view raw) {
-  return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(raw.begin(), raw.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Valid UTF-8 throughout, with at least one multi-byte character.
@@ -70,9 +72,7 @@ std::string Latin1ToUtf8(std::string_view raw) {
   return std::string(raw);
 }
 
-std::string CharsetOfCodePage(std::uint32_t codePage) {
-  return "CP" + std::to_string(codePage);
-}
+std::string CharsetOfCodePage(std::uint32_t codePage) { return "CP" + std::to_string(codePage); }
 
 }  // namespace
 

@@ -15,7 +15,8 @@ std::string_view LastComponent(std::string_view path) {
 bool SelectsEverything(std::string_view name) { return name == "*.*"; }
 
 // Marks the entries one name selects; false when it selects none.
-bool ApplyName(const std::vector<std::string>& paths, const std::string& name, std::vector<bool>& selected) {
+bool ApplyName(const std::vector<std::string>& paths, const std::string& name,
+               std::vector<bool>& selected) {
   bool any = false;
   auto mark = [&](auto&& matches) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -62,7 +63,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-Selection SelectEntries(const std::vector<std::string>& listedPaths, const std::vector<std::string>& names) {
+Selection SelectEntries(const std::vector<std::string>& listedPaths,
+                        const std::vector<std::string>& names) {
   Selection selection;
   selection.selected.assign(listedPaths.size(), names.empty());
   for (const std::string& name : names) {

@@ -20,6 +20,7 @@ struct Selection {
   std::vector<std::string> unmatched;  // names that selected nothing
 };
 
-Selection SelectEntries(const std::vector<std::string>& listedPaths, const std::vector<std::string>& names);
+Selection SelectEntries(const std::vector<std::string>& listedPaths,
+                        const std::vector<std::string>& names);
 
 }  // namespace lha

@@ -19,7 +19,8 @@ using kobiki::testing::WriteFile;
 // An archive whose listing takes several kilobytes.
 std::string ManyEntryArchive(const TempFolder& folder) {
   std::vector<FixtureEntry> entries;
-  for (int i = 0; i < 60; ++i) entries.push_back(StoredFile(1, "file-" + std::to_string(i) + ".txt", "data"));
+  for (int i = 0; i < 60; ++i)
+    entries.push_back(StoredFile(1, "file-" + std::to_string(i) + ".txt", "data"));
   const std::string path = folder / "many.lzh";
   WriteFile(path, BuildArchive(entries));
   return path;
@@ -60,7 +61,8 @@ TEST(OutputBufferTest, SizeZeroWritesNothing) {
 
 TEST(OutputBufferTest, OtherCommandsCutSilently) {
   TempFolder folder;
-  const std::string command = "x " + ManyEntryArchive(folder) + " " + folder.path().string() + "/out/ nothing-matches";
+  const std::string command =
+      "x " + ManyEntryArchive(folder) + " " + folder.path().string() + "/out/ nothing-matches";
   char small[12];
   std::memset(small, 'Z', sizeof small);
   EXPECT_EQ(Unlha(0, command.c_str(), small, 8), kUnlhaNothingMatched);

@@ -101,13 +101,13 @@ TEST(NameMatchTest, SelectsByTheMatchingRules) {
   const Case cases[] = {
       {{}, {1, 1, 1, 1, 1, 1}, {}},
       {{"*.*"}, {1, 1, 1, 1, 1, 1}, {}},
-      {{"a.txt"}, {1, 0, 0, 0, 0, 0}, {}},          // exact listed path wins
+      {{"a.txt"}, {1, 0, 0, 0, 0, 0}, {}},  // exact listed path wins
       {{"dir/a.txt"}, {0, 1, 0, 0, 0, 0}, {}},
-      {{"c.txt"}, {0, 0, 0, 1, 0, 0}, {}},          // last component in any folder
+      {{"c.txt"}, {0, 0, 0, 1, 0, 0}, {}},  // last component in any folder
       {{"*.txt"}, {1, 1, 0, 1, 1, 0}, {}},
       {{"dir/*.doc"}, {0, 0, 1, 0, 0, 0}, {}},
       {{"?.doc"}, {0, 0, 1, 0, 0, 0}, {}},
-      {{"[x]*.txt"}, {0, 0, 0, 0, 1, 0}, {}},       // exact match before wildcards
+      {{"[x]*.txt"}, {0, 0, 0, 0, 1, 0}, {}},  // exact match before wildcards
       {{"dir"}, {0, 0, 0, 0, 0, 1}, {}},
       {{"nothing", "b.doc"}, {0, 0, 1, 0, 0, 0}, {"nothing"}},
   };
@@ -121,7 +121,9 @@ TEST(NameMatchTest, SelectsByTheMatchingRules) {
 
 TEST(NameMatchTest, WildcardsCountCharactersNotBytes) {
   EXPECT_TRUE(WildcardMatch("?.txt", "\xE6\x97\xA5.txt"));
-  EXPECT_TRUE(WildcardMatch("*\xE6\x97\xA5*", "a\xE6\x97\xA5" "b"));
+  EXPECT_TRUE(WildcardMatch("*\xE6\x97\xA5*",
+                            "a\xE6\x97\xA5"
+                            "b"));
   EXPECT_FALSE(WildcardMatch("??.txt", "\xE6\x97\xA5.txt"));
   EXPECT_TRUE(WildcardMatch("a*b*c", "aXbYbZc"));
   EXPECT_FALSE(WildcardMatch("a*b", "aXbc"));

@@ -1,6 +1,6 @@
-#include "lha/command_line.h"
-
 #include <gtest/gtest.h>
+
+#include "lha/command_line.h"
 
 namespace lha {
 namespace {
@@ -15,11 +15,11 @@ TEST(CommandWordsTest, QuotesOnlyWordsThatNeedIt) {
       {"/arc/tools.lzh", "/arc/tools.lzh"},
       {"*.*", "*.*"},
       {"日本語.lzh", "日本語.lzh"},
-      {"a-b", "a-b"},                                  // a dash inside is harmless
+      {"a-b", "a-b"},  // a dash inside is harmless
       {"", "\"\""},
       {"/My Archives/old.lzh", "\"/My Archives/old.lzh\""},
       {"a\tb", "\"a\tb\""},
-      {"-c", "\"-c\""},                                // would read as a switch
+      {"-c", "\"-c\""},  // would read as a switch
       {"say\"hi\"", "\"say\"\"hi\"\"\""},
       {"\"", "\"\"\"\""},
   };

@@ -33,10 +33,15 @@ struct Expectation {
 };
 
 const Expectation kExpectations[] = {
-    {"lha_amiga_122/lh0_dirs_bug.lzh", kUnlhaOk,
-     {"MainDir/00_File.txt", "MainDir/01_Dir/File01.txt", "MainDir/03_Dir/File01.txt", "MainDir/04_File.txt"},
+    {"lha_amiga_122/lh0_dirs_bug.lzh",
+     kUnlhaOk,
+     {"MainDir/00_File.txt", "MainDir/01_Dir/File01.txt", "MainDir/03_Dir/File01.txt",
+      "MainDir/04_File.txt"},
      "lhasa stops at the folder stored as an empty -lh0- file"},
-    {"lha_unix114i/h0_subdir.lzh", kUnlhaOk, {"hello.txt"}, "lhasa extracts nothing after the nameless folders"},
+    {"lha_unix114i/h0_subdir.lzh",
+     kUnlhaOk,
+     {"hello.txt"},
+     "lhasa extracts nothing after the nameless folders"},
     {"lha_unix114i/h1_symlink3.lzh", kUnlhaUnsafePath, {}, "the link's absolute target is refused"},
     {"lha_unix114i/h2_symlink3.lzh", kUnlhaUnsafePath, {}, "the link's absolute target is refused"},
     {"lhark04d/lh7.lzh", kUnlhaOk, {"GPL-2"}, "lhasa 0.3.1 does not read LHARK's -lh7-"},
@@ -47,7 +52,7 @@ const Expectation kExpectations[] = {
 // Hostile archives whose safe results ExtractTest.HostileCorpusArchivesStayInside
 // states; lhasa's handling of them is no reference.
 const char* const kHostile[] = {
-    "regression/badterm.lzh", "regression/dotdot.lzh", "regression/symlink2.lzh",
+    "regression/badterm.lzh",  "regression/dotdot.lzh",    "regression/symlink2.lzh",
     "regression/symlink3.lzh", "regression/truncated.lzh",
 };
 
@@ -58,7 +63,8 @@ std::vector<std::string> CorpusArchives() {
     const std::string relative = fs::relative(item.path(), kCorpus).string();
     const bool raw = relative.starts_with("compressed/");
     const bool readme = item.path().filename().string().starts_with("README");
-    const bool hostile = std::find(std::begin(kHostile), std::end(kHostile), relative) != std::end(kHostile);
+    const bool hostile =
+        std::find(std::begin(kHostile), std::end(kHostile), relative) != std::end(kHostile);
     if (item.is_regular_file() && !raw && !readme && !hostile) archives.push_back(relative);
   }
   std::sort(archives.begin(), archives.end());

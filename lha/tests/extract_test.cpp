@@ -63,7 +63,8 @@ TEST(ExtractTest, HostileCorpusArchivesStayInside) {
     const lha::RunResult run = RunEngine({"x", "-c", CorpusPath(c.archive), base + "/", "*.*"});
     EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
     EXPECT_EQ(FilesBelow(base), c.files) << c.archive;
-    EXPECT_EQ(FilesBelow(root.path()).size(), c.files.size()) << c.archive << " wrote outside the base folder";
+    EXPECT_EQ(FilesBelow(root.path()).size(), c.files.size())
+        << c.archive << " wrote outside the base folder";
     for (const std::string& file : c.files) EXPECT_FALSE(IsLink(base + "/" + file)) << file;
   }
 }
@@ -83,7 +84,8 @@ TEST(ExtractTest, SymlinksInsideAreMadeLastAndOutsideOnesRefused) {
   };
   for (const Case& c : cases) {
     TempFolder base;
-    const lha::RunResult run = RunEngine({"x", CorpusPath(c.archive), base.path().string() + "/", "*.*"});
+    const lha::RunResult run =
+        RunEngine({"x", CorpusPath(c.archive), base.path().string() + "/", "*.*"});
     EXPECT_EQ(run.result, c.result) << c.archive << ": " << run.output;
     const std::string link = base / c.link;
     if (!c.target) {
@@ -108,7 +110,8 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
   ASSERT_EQ(::symlink((outside + "/a.txt").c_str(), (base + "/a.txt").c_str()), 0);
   FixtureEntry throughFolder = StoredFile(1, "a.txt", "evil");
   throughFolder.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {throughFolder, StoredFile(1, "a.txt", "replaced")});
+  const std::string archive =
+      WriteArchive(root, {throughFolder, StoredFile(1, "a.txt", "replaced")});
 
   const lha::RunResult run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
@@ -121,7 +124,8 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
 
 TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
+  const std::string archive =
+      WriteArchive(root, {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   WriteFile(base + "/a.txt", "old");
@@ -141,7 +145,8 @@ TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
   TempFolder root;
   FixtureEntry nested = StoredFile(1, "inner.txt", "inner");
   nested.directory = "blocker.txt\xFF";
-  const std::string archive = WriteArchive(root, {StoredFile(1, "folder", "file over a folder"), nested});
+  const std::string archive =
+      WriteArchive(root, {StoredFile(1, "folder", "file over a folder"), nested});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((base + "/folder").c_str(), 0755), 0);
@@ -162,7 +167,8 @@ TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
   badCrc.crc = 0x1234;
   FixtureEntry unknown = StoredFile(1, "odd.bin", "zz");
   unknown.method = "-lz8-";
-  const std::string archive = WriteArchive(root, {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
+  const std::string archive =
+      WriteArchive(root, {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
   const std::string base = root / "out";
 
   const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
@@ -212,7 +218,8 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
   TempFolder root;
   FixtureEntry nested = StoredFile(1, "a.txt", "nested");
   nested.directory = "dir\xFF";
-  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
+  const std::string archive =
+      WriteArchive(root, {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
   struct Case {
     Files names;
     Files files;
@@ -264,7 +271,8 @@ TEST(ExtractTest, LhSevenVariantsAreRetriedWhenTheCrcFails) {
     bytes[kOsIdOffset] = c.osId;
     bytes[1] = static_cast<char>(bytes[1] + delta);  // keep the header checksum right
     WriteFile(root / "swapped.lzh", bytes);
-    const lha::RunResult run = RunEngine({"x", root / "swapped.lzh", root.path().string() + "/out/", "*.*"});
+    const lha::RunResult run =
+        RunEngine({"x", root / "swapped.lzh", root.path().string() + "/out/", "*.*"});
     EXPECT_EQ(run.result, kUnlhaOk) << c.archive << ": " << run.output;
     EXPECT_EQ(FilesBelow(root / "out").size(), 1u) << c.archive;
   }

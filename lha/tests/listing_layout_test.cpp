@@ -56,24 +56,35 @@ TEST(ListingLayoutTest, EntryFieldsSitOnTheirColumns) {
   struct Case {
     const char* what;
     Entry entry;
-    const char* name;      // columns 3-14
-    const char* sizes;     // columns 17-36
-    const char* ratio;     // columns 37-41
+    const char* name;   // columns 3-14
+    const char* sizes;  // columns 17-36
+    const char* ratio;  // columns 37-41
   };
   Entry folder = FileEntry("docs/manual", 0, 0);
   folder.isDirectory = true;
   folder.methodId = "-lhd-";
   Entry oddMethod = FileEntry("x.bin", 10, 10);
-  oddMethod.methodId = "-l\xE9" "5-";
+  oddMethod.methodId =
+      "-l\xE9"
+      "5-";
   const Case cases[] = {
-      {"plain", FileEntry("README.TXT", 1234, 567), "README.TXT  ", "      1234      567 ", "45.9%"},
-      {"name of exactly 12", FileEntry("ABCDEFGH.TXT", 1, 1), "ABCDEFGH.TXT", "         1        1 ", " 100%"},
-      {"long name cut", FileEntry("a/very-long-file-name.txt", 200, 224), "very-long-fi", "       200      224 ", " 112%"},
-      {"wide name", FileEntry("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.txt", 5, 1),
-       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D", "         5        1 ", "20.0%"},
-      {"wide straddling the edge", FileEntry("a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 5, 1),
-       "a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5 ", "         5        1 ", "20.0%"},
-      {"ten-digit packed size", FileEntry("big", 9876543210, 1234567890), "big         ", "98765432101234567890", "12.5%"},
+      {"plain", FileEntry("README.TXT", 1234, 567), "README.TXT  ", "      1234      567 ",
+       "45.9%"},
+      {"name of exactly 12", FileEntry("ABCDEFGH.TXT", 1, 1), "ABCDEFGH.TXT",
+       "         1        1 ", " 100%"},
+      {"long name cut", FileEntry("a/very-long-file-name.txt", 200, 224), "very-long-fi",
+       "       200      224 ", " 112%"},
+      {"wide name",
+       FileEntry("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.txt", 5,
+                 1),
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D",
+       "         5        1 ", "20.0%"},
+      {"wide straddling the edge",
+       FileEntry("a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 5, 1),
+       "a\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5 ", "         5        1 ",
+       "20.0%"},
+      {"ten-digit packed size", FileEntry("big", 9876543210, 1234567890), "big         ",
+       "98765432101234567890", "12.5%"},
       {"empty file", FileEntry("empty", 0, 0), "empty       ", "         0        0 ", "    -"},
       {"folder", folder, "manual      ", "         0        0 ", "  dir"},
       {"method bytes outside ascii", oddMethod, "x.bin       ", "        10       10 ", " 100%"},
@@ -95,7 +106,9 @@ TEST(ListingLayoutTest, EntryFieldsSitOnTheirColumns) {
 
 TEST(ListingLayoutTest, MethodAndCrcColumns) {
   Entry e = FileEntry("f", 1, 1);
-  e.methodId = "-l\xE9" "5-";
+  e.methodId =
+      "-l\xE9"
+      "5-";
   e.crc = 0x0b3d;
   ListingWriter listing;
   listing.AddEntry(e);
@@ -109,10 +122,11 @@ TEST(ListingLayoutTest, RatioField) {
     const char* text;
   };
   const Case cases[] = {
-      {567, 1234, "45.9%"}, {0, 1000, " 0.0%"},   {1, 3, "33.3%"},      {9996, 10000, " 100%"},
-      {100, 100, " 100%"},  {112, 100, " 112%"},  {1000000, 1, "9999%"}, {5, 0, "    -"},
+      {567, 1234, "45.9%"}, {0, 1000, " 0.0%"},  {1, 3, "33.3%"},       {9996, 10000, " 100%"},
+      {100, 100, " 100%"},  {112, 100, " 112%"}, {1000000, 1, "9999%"}, {5, 0, "    -"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RatioField(c.packed, c.original), c.text) << c.packed << "/" << c.original;
+  for (const Case& c : cases)
+    EXPECT_EQ(RatioField(c.packed, c.original), c.text) << c.packed << "/" << c.original;
 }
 
 TEST(ListingLayoutTest, TitleSeparatorsAndTotals) {
@@ -127,9 +141,9 @@ TEST(ListingLayoutTest, TitleSeparatorsAndTotals) {
   const std::string& text = listing.text();
   const std::vector<std::string> lines = Lines(text);
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0].find("--"), std::string::npos);           // title
-  EXPECT_EQ(text.find("--"), text.find(lines[1]));             // first "--" is the separator
-  EXPECT_EQ(lines[4][0], '-');                                 // closing separator
+  EXPECT_EQ(lines[0].find("--"), std::string::npos);  // title
+  EXPECT_EQ(text.find("--"), text.find(lines[1]));    // first "--" is the separator
+  EXPECT_EQ(lines[4][0], '-');                        // closing separator
   const std::string& totals = lines[5];
   EXPECT_EQ(DisplayColumns(totals), 59);
   EXPECT_EQ(Columns(totals, 1, 14), "  2 files     ");
@@ -168,8 +182,9 @@ TEST(ListingLayoutTest, CorpusListingKeepsEveryColumn) {
 // Every corpus header cut short or with a byte changed: the listing still
 // ends with its separator and totals (and a reason when it fails).
 TEST(ListingLayoutTest, DamagedHeadersStillGiveACompleteListing) {
-  const char* archives[] = {"lha_unix114i/h0_lh5.lzh", "lha_unix114i/h1_subdir.lzh", "lha_unix114i/h2_symlink2.lzh",
-                            "lha_os2_208/h3_lh5.lzh", "lha255e/sfx.exe"};
+  const char* archives[] = {"lha_unix114i/h0_lh5.lzh", "lha_unix114i/h1_subdir.lzh",
+                            "lha_unix114i/h2_symlink2.lzh", "lha_os2_208/h3_lh5.lzh",
+                            "lha255e/sfx.exe"};
   kobiki::testing::TempFolder folder;
   const std::string path = folder / "damaged.lzh";
   for (const char* archive : archives) {

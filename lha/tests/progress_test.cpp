@@ -47,7 +47,8 @@ class ProgressTest : public ::testing::Test {
       lastDone = progress.bytesDone;
       lastTotal = progress.bytesTotal;
       ++calls;
-      return static_cast<double>(progress.bytesDone) < share * static_cast<double>(progress.bytesTotal);
+      return static_cast<double>(progress.bytesDone) <
+             share * static_cast<double>(progress.bytesTotal);
     };
     return RunEngine(words, options);
   }
@@ -83,13 +84,12 @@ TEST_P(CancelExtractTest, KeepsFinishedEntriesAndNoPartialFile) {
   if (c.result == kUnlhaCancelled) EXPECT_NE(run.output.find("Cancelled"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, CancelExtractTest,
-    ::testing::Values(CancelCase{"AtTheStart", 0, kUnlhaCancelled, 0},
-                      CancelCase{"InTheSecondEntry", 0.5, kUnlhaCancelled, 1},
-                      CancelCase{"InTheLastBlock", 0.999, kUnlhaCancelled, 2},
-                      CancelCase{"Never", 2, kUnlhaOk, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, CancelExtractTest,
+                         ::testing::Values(CancelCase{"AtTheStart", 0, kUnlhaCancelled, 0},
+                                           CancelCase{"InTheSecondEntry", 0.5, kUnlhaCancelled, 1},
+                                           CancelCase{"InTheLastBlock", 0.999, kUnlhaCancelled, 2},
+                                           CancelCase{"Never", 2, kUnlhaOk, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressTest, TestReportsEveryByteAndStopsWhenCancelled) {
   EXPECT_EQ(RunCancellingAt({"t", archive}, 2).result, kUnlhaOk);

@@ -20,7 +20,8 @@ namespace {
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 [[noreturn]] void CannotRead(const std::string& path) {
-  throw WriteFailure(kUnlhaReadFailed, "Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
+  throw WriteFailure(kUnlhaReadFailed,
+                     "Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -43,7 +44,8 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::string Resolved(const std::string& path) {
   const std::string trimmed = WithoutTrailingSlashes(path);
   const auto slash = trimmed.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : trimmed.substr(0, slash));
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : trimmed.substr(0, slash));
   std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
   char buffer[PATH_MAX];
   if (realpath(folder.c_str(), buffer) == nullptr) CannotRead(path);
@@ -74,7 +76,8 @@ class Planner {
     struct stat info {};
     if (stat(source.c_str(), &info) != 0) CannotRead(word);
     if (IsArchive(info)) {
-      throw WriteFailure(kUnlhaBadCommand, "The archive cannot be added to itself: " + Quoted(word) + ".");
+      throw WriteFailure(kUnlhaBadCommand,
+                         "The archive cannot be added to itself: " + Quoted(word) + ".");
     }
     std::string stored = StoredPathOf(word, source);
     if (S_ISDIR(info.st_mode)) {
@@ -153,7 +156,8 @@ class Planner {
     }
   }
 
-  void Add(PlannedItem::Kind kind, const std::string& source, const std::string& stored, const struct stat& info) {
+  void Add(PlannedItem::Kind kind, const std::string& source, const std::string& stored,
+           const struct stat& info) {
     if (!storedPaths_.insert(stored).second) {
       throw WriteFailure(kUnlhaBadCommand, "Two files would be stored as " + Quoted(stored) + ".");
     }
@@ -169,7 +173,8 @@ class Planner {
     } else {
       encoded = EncodeStoredPath(stored, kind == PlannedItem::Kind::kFolder, why);
     }
-    if (!encoded) throw WriteFailure(kUnlhaBadCommand, "Cannot store " + Quoted(stored) + ": " + why + ".");
+    if (!encoded)
+      throw WriteFailure(kUnlhaBadCommand, "Cannot store " + Quoted(stored) + ": " + why + ".");
     item.stored = *encoded;
     items_.push_back(std::move(item));
   }

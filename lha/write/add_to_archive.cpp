@@ -3,9 +3,9 @@
 #include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/add_plan.h"
+#include "lha/write/archive_rewrite.h"
 #include "lha/write/change_frame.h"
 #include "lha/write/change_requests.h"
-#include "lha/write/archive_rewrite.h"
 #include "lha/write/entry_packer.h"
 #include "lha/write/existing_archive.h"
 #include "lha/write/write_failure.h"
@@ -15,9 +15,15 @@ namespace {
 
 void WriteItem(const PlannedItem& item, PackMethod method, ArchiveRewrite& out) {
   switch (item.kind) {
-    case PlannedItem::Kind::kFile: PackFileEntry(item.sourcePath, item.info, item.stored, method, out); break;
-    case PlannedItem::Kind::kFolder: PackFolderEntry(item.info, item.stored, out); break;
-    case PlannedItem::Kind::kSymlink: PackSymlinkEntry(item.info, item.stored, out); break;
+    case PlannedItem::Kind::kFile:
+      PackFileEntry(item.sourcePath, item.info, item.stored, method, out);
+      break;
+    case PlannedItem::Kind::kFolder:
+      PackFolderEntry(item.info, item.stored, out);
+      break;
+    case PlannedItem::Kind::kSymlink:
+      PackSymlinkEntry(item.info, item.stored, out);
+      break;
   }
 }
 
@@ -45,7 +51,8 @@ ArchiveError AddToArchive(const AddRequest& request) {
       }
     }
     for (const PlannedItem& item : plan) {
-      if (item.kind == PlannedItem::Kind::kFile) ProgressAddTotal(static_cast<std::uint64_t>(item.info.st_size));
+      if (item.kind == PlannedItem::Kind::kFile)
+        ProgressAddTotal(static_cast<std::uint64_t>(item.info.st_size));
     }
     ArchiveRewrite out(request.archive);
     existing.CopyLeadingBytes(out);

@@ -68,7 +68,8 @@ std::string ArchiveRewrite::TemporaryPathFor(const std::string& archivePath) {
   return (folder == "/" ? "" : folder) + "/." + LastComponent(archivePath) + ".kobiki-tmp";
 }
 
-ArchiveRewrite::ArchiveRewrite(const std::string& archivePath) : archivePath_(ResolvedArchivePath(archivePath)) {
+ArchiveRewrite::ArchiveRewrite(const std::string& archivePath)
+    : archivePath_(ResolvedArchivePath(archivePath)) {
   tempPath_ = TemporaryPathFor(archivePath_);
   struct stat original {};
   if (stat(archivePath_.c_str(), &original) == 0) {

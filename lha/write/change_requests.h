@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lha/read/archive_reader.h"
 #include "lha/encode/pack_method.h"
+#include "lha/read/archive_reader.h"
 
 namespace lha {
 

@@ -1,9 +1,9 @@
-#include "lha/read/name_match.h"
 #include "lha/progress.h"
+#include "lha/read/name_match.h"
 #include "lha/result.h"
+#include "lha/write/archive_rewrite.h"
 #include "lha/write/change_frame.h"
 #include "lha/write/change_requests.h"
-#include "lha/write/archive_rewrite.h"
 #include "lha/write/existing_archive.h"
 #include "lha/write/write_failure.h"
 

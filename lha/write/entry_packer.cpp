@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "lha/format/crc16.h"
 #include "lha/encode/lzh_encoder.h"
+#include "lha/format/crc16.h"
 #include "lha/progress.h"
 #include "lha/result.h"
 #include "lha/write/level2_header.h"
@@ -47,7 +47,8 @@ std::vector<std::uint8_t> Build(const NewHeader& h) {
 
 class SourceFile {
  public:
-  explicit SourceFile(const std::string& path) : path_(path), fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  explicit SourceFile(const std::string& path)
+      : path_(path), fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (fd_ < 0) Fail();
   }
   ~SourceFile() {
@@ -66,7 +67,8 @@ class SourceFile {
 
  private:
   [[noreturn]] void Fail() {
-    throw WriteFailure(kUnlhaReadFailed, "Cannot read \"" + path_ + "\": " + std::strerror(errno) + ".");
+    throw WriteFailure(kUnlhaReadFailed,
+                       "Cannot read \"" + path_ + "\": " + std::strerror(errno) + ".");
   }
   std::string path_;
   int fd_;
@@ -105,7 +107,8 @@ struct DataResult {
 // Reads in pieces of at most kReadChunk, and no bigger than a small file
 // needs (plus one byte, to see its end in one read).
 std::vector<std::uint8_t> ReadBuffer(std::uint64_t expectedSize) {
-  return std::vector<std::uint8_t>(static_cast<std::size_t>(std::min<std::uint64_t>(expectedSize + 1, kReadChunk)));
+  return std::vector<std::uint8_t>(
+      static_cast<std::size_t>(std::min<std::uint64_t>(expectedSize + 1, kReadChunk)));
 }
 
 DataResult CopyStored(SourceFile& source, std::uint64_t expectedSize, ArchiveRewrite& out) {
@@ -153,7 +156,8 @@ void PackFileEntry(const std::string& sourcePath, const struct stat& info, const
   SourceFile source(sourcePath);
   ProgressBeginEntry(sourcePath);
   if (static_cast<std::uint64_t>(info.st_size) > kLargestEntry) {
-    throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
+    throw WriteFailure(kUnlhaReadFailed,
+                       "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
   }
   // The header's size depends only on the names, so a provisional one
   // reserves the space and the final one is written over it.
@@ -174,7 +178,8 @@ void PackFileEntry(const std::string& sourcePath, const struct stat& info, const
     data = CopyStored(source, static_cast<std::uint64_t>(info.st_size), out);
   }
   if (data->plainSize > kLargestEntry) {
-    throw WriteFailure(kUnlhaReadFailed, "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
+    throw WriteFailure(kUnlhaReadFailed,
+                       "\"" + sourcePath + "\" is too large to store (4 GiB or more).");
   }
   header.methodId = PackMethodId(method);
   header.packedSize = static_cast<std::uint32_t>(out.size() - dataAt);
@@ -189,7 +194,8 @@ void PackFolderEntry(const struct stat& info, const StoredPath& stored, ArchiveR
   out.Append(header.data(), header.size());
 }
 
-void PackSymlinkEntry(const struct stat& info, const StoredPath& storedWithTarget, ArchiveRewrite& out) {
+void PackSymlinkEntry(const struct stat& info, const StoredPath& storedWithTarget,
+                      ArchiveRewrite& out) {
   PackFolderEntry(info, storedWithTarget, out);
 }
 

@@ -20,6 +20,7 @@ void PackFileEntry(const std::string& sourcePath, const struct stat& info, const
 void PackFolderEntry(const struct stat& info, const StoredPath& stored, ArchiveRewrite& out);
 
 // A symbolic link: a -lhd- entry whose path is "link|target".
-void PackSymlinkEntry(const struct stat& info, const StoredPath& storedWithTarget, ArchiveRewrite& out);
+void PackSymlinkEntry(const struct stat& info, const StoredPath& storedWithTarget,
+                      ArchiveRewrite& out);
 
 }  // namespace lha

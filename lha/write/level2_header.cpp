@@ -39,7 +39,8 @@ std::optional<std::vector<std::uint8_t>> BuildLevel2Header(const NewHeader& h) {
   extensions.push_back({0x00, {0, 0}});
   extensions.push_back({0x01, Bytes(h.name)});
   if (!h.directory.empty()) extensions.push_back({0x02, Bytes(h.directory)});
-  extensions.push_back({0x50, {static_cast<std::uint8_t>(h.unixMode), static_cast<std::uint8_t>(h.unixMode >> 8)}});
+  extensions.push_back(
+      {0x50, {static_cast<std::uint8_t>(h.unixMode), static_cast<std::uint8_t>(h.unixMode >> 8)}});
   if (h.codePage) {
     std::vector<std::uint8_t> cp;
     PutU32(cp, *h.codePage);

@@ -10,8 +10,9 @@ namespace lha {
 namespace {
 
 // Signals whose default action ends the process.
-constexpr std::array kFatalSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                                      SIGABRT, SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr std::array kFatalSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM,
+                                      SIGUSR1, SIGUSR2, SIGABRT,   SIGBUS,  SIGSEGV, SIGFPE,
+                                      SIGILL,  SIGXCPU, SIGVTALRM, SIGPROF};
 
 // The handler may only touch what is safe in a signal handler: a fixed
 // buffer and unlink().
@@ -40,7 +41,8 @@ SignalCleanup::SignalCleanup(const std::string& path) {
   struct sigaction action {};
   action.sa_handler = RemoveAndResignal;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &action, &g_previous[i]);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &action, &g_previous[i]);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -52,7 +54,8 @@ SignalCleanup::SignalCleanup(const std::string& path) {
 SignalCleanup::~SignalCleanup() {
   if (!installed_) return;
   g_armed = 0;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &g_previous[i], nullptr);
   sigaction(SIGXFSZ, &g_previousFileSize, nullptr);
 }
 

@@ -104,7 +104,8 @@ std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder,
   return stored;
 }
 
-std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target, std::string& why) {
+std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target,
+                                              std::string& why) {
   if (!EncodeStoredPath(linkPath, false, why)) return std::nullopt;
   if (target.empty() || !IsValidUtf8(target) || target.find('\\') != std::string_view::npos ||
       HasControlCharacter(target)) {
@@ -115,7 +116,8 @@ std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::st
   const auto sjis = ToShiftJis(whole);
   StoredPath stored;
   stored.codePage = sjis ? kCodePageShiftJis : kCodePageUtf8;
-  const std::vector<std::string_view> parts = Components(sjis ? std::string_view(*sjis) : std::string_view(whole));
+  const std::vector<std::string_view> parts =
+      Components(sjis ? std::string_view(*sjis) : std::string_view(whole));
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     stored.directory.append(parts[i]);
     stored.directory.push_back('\xFF');

@@ -26,6 +26,7 @@ std::optional<StoredPath> EncodeStoredPath(std::string_view path, bool isFolder,
 
 // A symbolic link is stored as the path "link|target", split into folders
 // and a name at every '/' of the whole text, target included.
-std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target, std::string& why);
+std::optional<StoredPath> EncodeStoredSymlink(std::string_view linkPath, std::string_view target,
+                                              std::string& why);
 
 }  // namespace lha

@@ -1,5 +1,4 @@
 #include "lha/commands.h"
-
 #include "lha/result.h"
 #include "lha/write/change_requests.h"
 

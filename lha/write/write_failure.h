@@ -15,7 +15,8 @@ namespace lha {
 
 class WriteFailure : public std::runtime_error {
  public:
-  WriteFailure(std::int32_t code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  WriteFailure(std::int32_t code, const std::string& message)
+      : std::runtime_error(message), code_(code) {}
   std::int32_t code() const { return code_; }
 
  private:

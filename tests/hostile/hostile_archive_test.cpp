@@ -81,14 +81,35 @@ FixtureEntry L2(std::string path) { return StoredFile(2, std::move(path), "paylo
 
 // Shift-JIS 表 and ソ end in 0x5C, the byte of '\'.
 const SafePath kSafePaths[] = {
-    {"SjisTrailBytesAroundDots", L0("\x95\x5C..\x95\x5C" "evil.txt"), "\xE8\xA1\xA8..\xE8\xA1\xA8" "evil.txt"},
-    {"SjisTrailBytesAfterDots", L1("..\x83\x5C..\x83\x5C" "evil.txt"), "..\xE3\x82\xBD..\xE3\x82\xBD" "evil.txt"},
-    {"FfSeparatorsClimbing", L2("..\xFF..\xFF" "evil.txt"), "evil.txt"},
-    {"FfSeparatorsInLevel0Name", L0("..\xFF..\xFF" "evil.txt"), "evil.txt"},
-    {"LeadingFfSeparators", L2("\xFF\xFF" "etc\xFF" "evil.txt"), "etc/evil.txt"},
+    {"SjisTrailBytesAroundDots",
+     L0("\x95\x5C..\x95\x5C"
+        "evil.txt"),
+     "\xE8\xA1\xA8..\xE8\xA1\xA8"
+     "evil.txt"},
+    {"SjisTrailBytesAfterDots",
+     L1("..\x83\x5C..\x83\x5C"
+        "evil.txt"),
+     "..\xE3\x82\xBD..\xE3\x82\xBD"
+     "evil.txt"},
+    {"FfSeparatorsClimbing",
+     L2("..\xFF..\xFF"
+        "evil.txt"),
+     "evil.txt"},
+    {"FfSeparatorsInLevel0Name",
+     L0("..\xFF..\xFF"
+        "evil.txt"),
+     "evil.txt"},
+    {"LeadingFfSeparators",
+     L2("\xFF\xFF"
+        "etc\xFF"
+        "evil.txt"),
+     "etc/evil.txt"},
     {"DriveLetterAndBackslashes", L0("C:\\Windows\\evil.txt"), "Windows/evil.txt"},
     {"DriveLetterWithoutSeparator", L0("c:evil.txt"), "evil.txt"},
-    {"DriveLetterInFfDirectory", L2("D:\xFF..\xFF" "evil.txt"), "evil.txt"},
+    {"DriveLetterInFfDirectory",
+     L2("D:\xFF..\xFF"
+        "evil.txt"),
+     "evil.txt"},
     {"UncPath", L0("\\\\server\\share\\evil.txt"), "server/share/evil.txt"},
     {"AbsoluteUnixPath", L1("/tmp/evil.txt"), "tmp/evil.txt"},
     {"DotsBetweenBackslashes", L0("a\\..\\..\\.\\evil.txt"), "a/evil.txt"},
@@ -137,13 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Hostile, UnusableNameTest, ::testing::ValuesIn(kUnusabl
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Extraction, DuplicateEntriesLastOneWinsWithOverwrite) {
-  const lha::RunResult run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(1, "dup.txt", "second")});
+  const lha::RunResult run =
+      Extract({StoredFile(2, "dup.txt", "first"), StoredFile(1, "dup.txt", "second")});
   EXPECT_EQ(run.result, kUnlhaOk) << run.output;
   EXPECT_EQ(ReadFile(Inside("dup.txt")), "second");
 }
 
 TEST_F(Extraction, DuplicateEntriesFirstOneStaysWithoutOverwrite) {
-  const lha::RunResult run = Extract({StoredFile(2, "dup.txt", "first"), StoredFile(2, "dup.txt", "second")}, false);
+  const lha::RunResult run =
+      Extract({StoredFile(2, "dup.txt", "first"), StoredFile(2, "dup.txt", "second")}, false);
   EXPECT_EQ(run.result, kUnlhaFileExists) << run.output;
   EXPECT_NE(run.output.find("dup.txt"), std::string::npos) << run.output;
   EXPECT_EQ(ReadFile(Inside("dup.txt")), "first");
@@ -165,8 +188,9 @@ TEST_F(Extraction, FileAndFolderOfTheSameNameKeepTheFirst) {
 // harmless-looking links leads nowhere new, and a later extraction cannot
 // write through any of them.
 TEST_F(Extraction, SymlinkChainsStayInside) {
-  const lha::RunResult run = Extract({SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "../outside"),
-                                 SymlinkEntry("l4", "/etc"), SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")});
+  const lha::RunResult run =
+      Extract({SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "../outside"),
+               SymlinkEntry("l4", "/etc"), SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
   EXPECT_TRUE(IsLink(Inside("l1")));
   EXPECT_TRUE(IsLink(Inside("l2")));
@@ -174,13 +198,25 @@ TEST_F(Extraction, SymlinkChainsStayInside) {
   EXPECT_FALSE(IsLink(Inside("l4")));
   EXPECT_TRUE(IsLink(Inside("l5")));
 
-  const lha::RunResult through = Extract({StoredFile(2, "l1\xFF" "evil.txt", "x"), StoredFile(2, "l5\xFF" "evil.txt", "x")});
+  const lha::RunResult through = Extract({StoredFile(2,
+                                                     "l1\xFF"
+                                                     "evil.txt",
+                                                     "x"),
+                                          StoredFile(2,
+                                                     "l5\xFF"
+                                                     "evil.txt",
+                                                     "x")});
   EXPECT_EQ(through.result, kUnlhaUnsafePath) << through.output;
   EXPECT_NE(through.output.find("symbolic link"), std::string::npos) << through.output;
 }
 
 TEST_F(Extraction, SymlinkCannotReplaceAFolderOfTheSameArchive) {
-  const lha::RunResult run = Extract({FolderEntry("d"), StoredFile(2, "d\xFF" "f.txt", "inside"), SymlinkEntry("d", "elsewhere")});
+  const lha::RunResult run = Extract({FolderEntry("d"),
+                                      StoredFile(2,
+                                                 "d\xFF"
+                                                 "f.txt",
+                                                 "inside"),
+                                      SymlinkEntry("d", "elsewhere")});
   EXPECT_NE(run.result, kUnlhaOk);
   EXPECT_TRUE(IsFolder(Inside("d")));
   EXPECT_EQ(ReadFile(Inside("d/f.txt")), "inside");
@@ -192,7 +228,10 @@ TEST_F(Extraction, FolderReplacedByALinkOnDiskIsNotFollowed) {
   TempFolder outside;
   ASSERT_EQ(::mkdir(sandbox_.base().c_str(), 0700), 0);
   ASSERT_EQ(::symlink(outside.path().c_str(), Inside("d").c_str()), 0);
-  const lha::RunResult run = Extract({FolderEntry("d"), StoredFile(2, "d\xFF" "evil.txt", "x")});
+  const lha::RunResult run = Extract({FolderEntry("d"), StoredFile(2,
+                                                                   "d\xFF"
+                                                                   "evil.txt",
+                                                                   "x")});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
   EXPECT_FALSE(IsFile(outside / "evil.txt"));
   ::unlink(Inside("d").c_str());

@@ -61,16 +61,18 @@ class Limits : public ::testing::Test {
     return archive;
   }
   // kobiki-lha running `command` on `archive` (extracting into the sandbox).
-  ProgramRun Tool(const std::string& command, const std::string& archive, const ChildLimits& limits) const {
-    testing::Program tool =
-        testing::ToolProgram(command == "x" ? Extract(archive) : std::vector<std::string>{command, archive});
+  ProgramRun Tool(const std::string& command, const std::string& archive,
+                  const ChildLimits& limits) const {
+    testing::Program tool = testing::ToolProgram(
+        command == "x" ? Extract(archive) : std::vector<std::string>{command, archive});
     if (limits.fileSizeBytes) {
       tool.fileSizeLimit = limits.fileSizeBytes;
       tool.ignoredSignals = {SIGXFSZ};
     }
     if (limits.memoryBytes && kToolIsSanitized) {
       tool.environment = {{"ASAN_OPTIONS", "allocator_may_return_null=0:max_allocation_size_mb=" +
-                                               std::to_string(*limits.memoryBytes >> 20) + ":quarantine_size_mb=16"}};
+                                               std::to_string(*limits.memoryBytes >> 20) +
+                                               ":quarantine_size_mb=16"}};
     } else if (limits.memoryBytes) {
       tool.addressSpaceLimit = limits.memoryBytes;
     }
@@ -182,7 +184,8 @@ TEST_P(ExpansionTest, HundredMegabytesExtractInBoundedMemory) {
   EXPECT_EQ(run.exitStatus, 0) << run;
   EXPECT_EQ(FileSize(sandbox_.base() + "/blanks.txt"), kSize);
   EXPECT_LT(run.peakRssKb, PeakRssLimitKb());
-  std::printf("peak memory extracting 100 MiB with %s: %ld KiB\n", GetParam().method, run.peakRssKb);
+  std::printf("peak memory extracting 100 MiB with %s: %ld KiB\n", GetParam().method,
+              run.peakRssKb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, ExpansionTest, ::testing::ValuesIn(kExpansions),

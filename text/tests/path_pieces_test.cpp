@@ -18,7 +18,7 @@ TEST(PathPiecesTest, DirectoryOf) {
       {"a.txt", "a.txt/"},
       {"", "/"},
       {"//srv/share/a.txt", "//srv/share"},
-      {"docs/a.txt", "docs/"},            // a folder with no separator left gets one
+      {"docs/a.txt", "docs/"},  // a folder with no separator left gets one
       {"/フォルダ/名前.txt", "/フォルダ"},
   };
   for (const PathCase& c : cases) EXPECT_EQ(DirectoryOf(c.in), c.out) << c.in;
@@ -34,8 +34,12 @@ TEST(PathPiecesTest, StripTrailingBackslash) {
 
 TEST(PathPiecesTest, DirectoryPrefix) {
   const PathCase cases[] = {
-      {"/docs/a.txt", "/docs/"}, {"/docs/", "/docs/"}, {"docs/a.txt", "docs/"},
-      {"/a.txt", ""},            {"a.txt", ""},        {"", ""},
+      {"/docs/a.txt", "/docs/"},
+      {"/docs/", "/docs/"},
+      {"docs/a.txt", "docs/"},
+      {"/a.txt", ""},
+      {"a.txt", ""},
+      {"", ""},
   };
   for (const PathCase& c : cases) EXPECT_EQ(DirectoryPrefix(c.in), c.out) << c.in;
 }

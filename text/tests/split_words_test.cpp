@@ -22,8 +22,8 @@ TEST(SplitWordsTest, SplitsAtEverySingleBlank) {
       {" ", {"", ""}},
       {"", {""}},
       {"/My Documents/a.txt", {"/My", "Documents/a.txt"}},
-      {"\"a b\"", {"\"a", "b\""}},            // quotes are ordinary characters
-      {"a\tb　c", {"a\tb　c"}},               // so are tabs and the full-width blank
+      {"\"a b\"", {"\"a", "b\""}},  // quotes are ordinary characters
+      {"a\tb　c", {"a\tb　c"}},     // so are tabs and the full-width blank
       {"日本語 ファイル.lzh", {"日本語", "ファイル.lzh"}},
   };
   for (const SplitCase& c : cases) {

@@ -102,7 +102,9 @@ TEST_F(ProgramStarterTest, ADesktopIdsDashesMayStandForSubfolders) {
 }
 
 TEST_F(ProgramStarterTest, AProgramThatCannotBeExecutedIsReportedNotCrashed) {
-  WriteFile(bin + "/broken", "\x7f" "ELF not really");
+  WriteFile(bin + "/broken",
+            "\x7f"
+            "ELF not really");
   ::chmod((bin + "/broken").c_str(), 0755);
   std::string error;
   EXPECT_FALSE(StartDetached({"broken", "x"}, &error));

@@ -11,8 +11,8 @@
 namespace lha {
 namespace {
 
-using kobiki::testing::StoredFile;
 using kobiki::testing::ProgramRun;
+using kobiki::testing::StoredFile;
 
 ProgramRun RunTool(const std::vector<std::string>& arguments) {
   return kobiki::testing::RunProgram(kobiki::testing::ToolProgram(arguments));
@@ -31,8 +31,9 @@ TEST(KobikiLhaTest, HelpAndVersion) {
 TEST(KobikiLhaTest, ArgumentsWithBlanksAndQuotesReachTheEngineWhole) {
   kobiki::testing::TempFolder root;
   const std::string archive = root / "my archive.lzh";
-  kobiki::testing::WriteFile(archive, kobiki::testing::BuildArchive({StoredFile(1, "say \"hi\" now.txt", "hi"),
-                                                                     StoredFile(1, "other.txt", "other")}));
+  kobiki::testing::WriteFile(
+      archive, kobiki::testing::BuildArchive({StoredFile(1, "say \"hi\" now.txt", "hi"),
+                                              StoredFile(1, "other.txt", "other")}));
   const std::string base = root / "out folder";
 
   const ProgramRun run = RunTool({"x", "-c", archive, base + "/", "say \"hi\" now.txt"});
@@ -48,7 +49,8 @@ TEST(KobikiLhaTest, FailuresExitNonZeroWithASentence) {
   const ProgramRun missing = RunTool({"l", "/nonexistent/kobiki.lzh"});
   EXPECT_NE(missing.exitStatus, 0);
   EXPECT_NE(missing.Output().find("Cannot open"), std::string::npos) << missing;
-  const ProgramRun truncated = RunTool({"t", kobiki::testing::CorpusPath("regression/truncated.lzh")});
+  const ProgramRun truncated =
+      RunTool({"t", kobiki::testing::CorpusPath("regression/truncated.lzh")});
   EXPECT_NE(truncated.exitStatus, 0);
   EXPECT_NE(truncated.Output().find("GPL-2"), std::string::npos) << truncated;
 }

@@ -68,9 +68,7 @@ class BitReader {
   }
 
   // The next n bits (1 ≤ n ≤ 32) without consuming them; needs n buffered.
-  std::uint32_t Peek(int n) const {
-    return static_cast<std::uint32_t>(bits_ >> (64 - n));
-  }
+  std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(bits_ >> (64 - n)); }
   void Skip(int n) {
     bits_ <<= n;
     count_ -= n;

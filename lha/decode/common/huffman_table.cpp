@@ -52,7 +52,8 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
     const int len = lengths[s];
     if (len == 0) continue;
     const std::uint32_t c = nextCode[len]++;
-    const std::uint32_t entry = Entry(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(len));
+    const std::uint32_t entry =
+        Entry(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(len));
     if (len <= primaryBits_) {
       const std::size_t first = std::size_t{c} << (primaryBits_ - len);
       std::fill_n(entries_.begin() + first, std::size_t{1} << (primaryBits_ - len), entry);
@@ -76,7 +77,8 @@ std::uint32_t HuffmanTable::Lookup::FollowLink(std::uint32_t entry, std::uint32_
     const std::uint32_t low = next16 & ((1u << (kMaxCodeLength - primaryBits_)) - 1);
     entry = entries_[(entry >> kSymbolShift) + low];
   }
-  if (entry & kInvalid) throw DecodeError("The packed data holds a code its table does not define.");
+  if (entry & kInvalid)
+    throw DecodeError("The packed data holds a code its table does not define.");
   return entry;
 }
 

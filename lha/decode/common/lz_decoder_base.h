@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "lha/decode/common/bit_reader.h"
-#include "lha/decode/decoder.h"
 #include "lha/decode/common/output_window.h"
+#include "lha/decode/decoder.h"
 
 namespace lha {
 

@@ -28,13 +28,13 @@ class OutputWindow {
   std::uint8_t* Cursor() { return buffer_.data() + writePos_; }
   // A decoder starts no new symbol at or past Stop().
   std::uint8_t* Stop() {
-    return Cursor() + static_cast<std::size_t>(
-        std::min<std::uint64_t>(chunkEnd_ - writePos_, remaining_));
+    return Cursor() +
+           static_cast<std::size_t>(std::min<std::uint64_t>(chunkEnd_ - writePos_, remaining_));
   }
   // Bytes at or past End() are not part of the entry; copies are cut there.
   std::uint8_t* End() {
     return Cursor() + static_cast<std::size_t>(
-        std::min<std::uint64_t>(chunkEnd_ + maxMatch_ - writePos_, remaining_));
+                          std::min<std::uint64_t>(chunkEnd_ + maxMatch_ - writePos_, remaining_));
   }
   // Records that the decoder wrote up to `cursor`.
   void Commit(const std::uint8_t* cursor) {

@@ -21,14 +21,10 @@ struct RawStream {
 
 // The 18 092-byte GPL-2 text, and for -pm2- an 18 176-byte file.
 const RawStream kRawStreams[] = {
-    {"lh0.bin", Method::kStored, 18092, 0xA33A},
-    {"lh5.bin", Method::kLh5, 18092, 0xA33A},
-    {"lh6.bin", Method::kLh6, 18092, 0xA33A},
-    {"lh7.bin", Method::kLh7, 18092, 0xA33A},
-    {"lh1.bin", Method::kLh1, 18092, 0xA33A},
-    {"lzs.bin", Method::kLzs, 18092, 0xA33A},
-    {"lz5.bin", Method::kLz5, 18092, 0xA33A},
-    {"pm2.bin", Method::kPm2, 18176, 0x83CD},
+    {"lh0.bin", Method::kStored, 18092, 0xA33A}, {"lh5.bin", Method::kLh5, 18092, 0xA33A},
+    {"lh6.bin", Method::kLh6, 18092, 0xA33A},    {"lh7.bin", Method::kLh7, 18092, 0xA33A},
+    {"lh1.bin", Method::kLh1, 18092, 0xA33A},    {"lzs.bin", Method::kLzs, 18092, 0xA33A},
+    {"lz5.bin", Method::kLz5, 18092, 0xA33A},    {"pm2.bin", Method::kPm2, 18176, 0x83CD},
 };
 
 class RawStreamTest : public ::testing::TestWithParam<RawStream> {};

@@ -1,12 +1,13 @@
 // -lh2-'s offset tree halves its weights after 32 768 updates, which no
 // corpus file reaches. After many halvings the tree must still be a whole
 // prefix tree: every value reachable, nothing else decodable.
+#include "lha/decode/common/growing_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
-#include "lha/decode/common/growing_tree.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {

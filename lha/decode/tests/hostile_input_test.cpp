@@ -32,12 +32,14 @@ const Hostile kHostile[] = {
     {"ZeroRunPastCount", Method::kLh5, kBlock1 + "00000 00010 000000101 000000000", 10},
     // T defines only the code 0; the C lengths then use the code 1.
     {"UndefinedCode", Method::kLh5, kBlock1 + "00101 000 000 000 00 001 000 000000010 1", 10},
-    {"SingleSymbolOutOfRange", Method::kLh5, kBlock1 + kSingleT + "000000000 111111111 0000 0000", 10},
+    {"SingleSymbolOutOfRange", Method::kLh5, kBlock1 + kSingleT + "000000000 111111111 0000 0000",
+     10},
     // P symbol 40 would mean an offset of about 1 MiB.
     {"LharkDistanceBeyondWindow", Method::kLhark7,
      kBlock1 + kSingleT + "000000000 100000000 000000 101000", 10},
     // Three codes of length 1 after two: no prefix code can do that.
-    {"Lh3OverSubscribed", Method::kLh3, kBlock1 + "10000 10000 0 10000" + std::string(282, '0'), 10},
+    {"Lh3OverSubscribed", Method::kLh3, kBlock1 + "10000 10000 0 10000" + std::string(282, '0'),
+     10},
     // Class table 0, then a copy before anything was written.
     {"Pm1CopyBeforeStart", Method::kPm1, "00000 0 0 000000", 10},
     // A one-symbol code tree whose symbol is past the last copy kind.
@@ -82,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Compressed, TruncatedTest, ::testing::ValuesIn(kCutStre
 // Random bytes through every decoder: any outcome but a crash is fine, and
 // the output never exceeds the stated size.
 TEST(RandomInputTest, NeverCrashesOrOverruns) {
-  const Method methods[] = {Method::kStored, Method::kLh1, Method::kLh2,   Method::kLh3,
-                            Method::kLh4,    Method::kLh5, Method::kLh6,   Method::kLh7,
+  const Method methods[] = {Method::kStored, Method::kLh1,    Method::kLh2, Method::kLh3,
+                            Method::kLh4,    Method::kLh5,    Method::kLh6, Method::kLh7,
                             Method::kLhx,    Method::kLhark7, Method::kLzs, Method::kLz5,
                             Method::kPm1,    Method::kPm2};
   std::mt19937 random(12345);
@@ -104,11 +106,11 @@ TEST(RandomInputTest, NeverCrashesOrOverruns) {
 // past the trees and into the copies.
 TEST(RandomInputTest, MutatedStreamsNeverCrashOrOverrun) {
   std::vector<PackedEntry> samples;
-  for (const char* archive : {"lharc113/lh1.lzh", "unlha32/lh2.lzh", "unlha32/lh3.lzh",
-                              "lha_amiga_122/lh4.lzh", "lha_unix114i/h1_lh5.lzh",
-                              "lha_unix114i/lh6_long.lzh", "lha_unix114i/lh7_long.lzh",
-                              "unlha32/h2_lhx.lzh", "lhark04d/lh7.lzh", "larc333/lz5.lzs",
-                              "pmarc124/pm1.pma", "pmarc2/pm2.pma"}) {
+  for (const char* archive :
+       {"lharc113/lh1.lzh", "unlha32/lh2.lzh", "unlha32/lh3.lzh", "lha_amiga_122/lh4.lzh",
+        "lha_unix114i/h1_lh5.lzh", "lha_unix114i/lh6_long.lzh", "lha_unix114i/lh7_long.lzh",
+        "unlha32/h2_lhx.lzh", "lhark04d/lh7.lzh", "larc333/lz5.lzs", "pmarc124/pm1.pma",
+        "pmarc2/pm2.pma"}) {
     samples.push_back(ReadPackedEntries(CorpusPath(archive)).front());
   }
   samples.push_back({"-lzs-", Method::kLzs, 18092, 0, ReadBytes(CorpusPath("compressed/lzs.bin"))});

@@ -1,10 +1,11 @@
 // The canonical code table on its own: codes longer than the primary lookup,
 // single-symbol tables, and tables no prefix code can have.
+#include "lha/decode/common/huffman_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lha/decode/common/huffman_table.h"
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {

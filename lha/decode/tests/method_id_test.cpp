@@ -11,14 +11,14 @@ TEST(MethodFromIdTest, MapsEveryKnownIdAndNothingElse) {
     const char* id;
     Method method;
   } cases[] = {
-      {"-lh0-", Method::kStored}, {"-lz4-", Method::kStored}, {"-pm0-", Method::kStored},
-      {"-lhd-", Method::kDirectory}, {"-lh1-", Method::kLh1}, {"-lh2-", Method::kLh2},
-      {"-lh3-", Method::kLh3},    {"-lh4-", Method::kLh4},    {"-lh5-", Method::kLh5},
-      {"-lh6-", Method::kLh6},    {"-lh7-", Method::kLh7},    {"-lhx-", Method::kLhx},
-      {"-lzs-", Method::kLzs},    {"-lz5-", Method::kLz5},    {"-pm1-", Method::kPm1},
-      {"-pm2-", Method::kPm2},    {"-lh8-", Method::kUnknown}, {"-lz2-", Method::kUnknown},
-      {"-pms-", Method::kUnknown}, {"-LH5-", Method::kUnknown}, {"-lh5", Method::kUnknown},
-      {"-lh5-x", Method::kUnknown}, {"", Method::kUnknown},
+      {"-lh0-", Method::kStored},    {"-lz4-", Method::kStored},  {"-pm0-", Method::kStored},
+      {"-lhd-", Method::kDirectory}, {"-lh1-", Method::kLh1},     {"-lh2-", Method::kLh2},
+      {"-lh3-", Method::kLh3},       {"-lh4-", Method::kLh4},     {"-lh5-", Method::kLh5},
+      {"-lh6-", Method::kLh6},       {"-lh7-", Method::kLh7},     {"-lhx-", Method::kLhx},
+      {"-lzs-", Method::kLzs},       {"-lz5-", Method::kLz5},     {"-pm1-", Method::kPm1},
+      {"-pm2-", Method::kPm2},       {"-lh8-", Method::kUnknown}, {"-lz2-", Method::kUnknown},
+      {"-pms-", Method::kUnknown},   {"-LH5-", Method::kUnknown}, {"-lh5", Method::kUnknown},
+      {"-lh5-x", Method::kUnknown},  {"", Method::kUnknown},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MethodFromId(c.id), c.method) << c.id;

@@ -17,11 +17,12 @@ TEST(Lh1Test, GoldenVectorDecodes) {
 
 TEST(LzsTest, HandMadeStreamWithCopyFromTheInitialRing) {
   const auto packed = PackBits(
-      "0 00000000000 0001 "    // 3 bytes from ring position 0: the initial spaces
+      "0 00000000000 0001 "     // 3 bytes from ring position 0: the initial spaces
       "1 01000001 1 01000010 "  // 'A' (written at 2034), 'B'
-      "0 11111110010 0100");   // 6 bytes from position 2034
+      "0 11111110010 0100");    // 6 bytes from position 2034
   EXPECT_EQ(AsText(DecodeAll(Method::kLzs, packed, 11)), "   ABABABAB");
-  EXPECT_EQ(AsText(DecodeAll(Method::kLzs, packed, 11, 64, 0x00)), std::string(3, '\0') + "ABABABAB");
+  EXPECT_EQ(AsText(DecodeAll(Method::kLzs, packed, 11, 64, 0x00)),
+            std::string(3, '\0') + "ABABABAB");
 }
 
 TEST(LzsTest, PositionEqualToTheWritePositionMeansAWholeRingBack) {

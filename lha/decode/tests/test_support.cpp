@@ -37,13 +37,15 @@ std::uint16_t Crc(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<PackedEntry> ReadPackedEntries(const std::string& path) {
   const ArchiveEntries archive = ReadArchiveEntries(path);
-  if (!archive.reader) throw std::runtime_error(archive.damage ? archive.damage->message : "cannot open " + path);
+  if (!archive.reader)
+    throw std::runtime_error(archive.damage ? archive.damage->message : "cannot open " + path);
   std::vector<PackedEntry> entries;
   for (const Entry& entry : archive.entries) {
     PackedEntry e{entry.methodId, entry.method, entry.originalSize, entry.crc, {}};
     const auto data = archive.reader->OpenData(entry);
     std::uint8_t chunk[65536];
-    while (const std::size_t got = data->Read(chunk, sizeof chunk)) e.packed.insert(e.packed.end(), chunk, chunk + got);
+    while (const std::size_t got = data->Read(chunk, sizeof chunk))
+      e.packed.insert(e.packed.end(), chunk, chunk + got);
     entries.push_back(std::move(e));
   }
   return entries;

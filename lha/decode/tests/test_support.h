@@ -41,7 +41,9 @@ std::vector<std::uint8_t> DecodeAll(Method method, std::vector<std::uint8_t> pac
 std::uint16_t Crc(const std::vector<std::uint8_t>& bytes);
 
 // Decoded bytes as a string, for comparing with text.
-inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 // One entry's packed bytes and what its header says of them.
 struct PackedEntry {

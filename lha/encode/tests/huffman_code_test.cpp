@@ -24,7 +24,8 @@ TEST(HuffmanCodeTest, FrequentSymbolsGetShorterCodes) {
 }
 
 TEST(HuffmanCodeTest, LoneSymbolGetsOneBitAndUnusedGetNone) {
-  EXPECT_EQ(BuildCodeLengths(std::vector<std::uint32_t>{0, 7, 0}), (std::vector<std::uint8_t>{0, 1, 0}));
+  EXPECT_EQ(BuildCodeLengths(std::vector<std::uint32_t>{0, 7, 0}),
+            (std::vector<std::uint8_t>{0, 1, 0}));
   EXPECT_EQ(BuildCodeLengths(std::vector<std::uint32_t>{0, 0}), (std::vector<std::uint8_t>{0, 0}));
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lha/format/crc16.h"
 #include "lha/decode/decoder.h"
+#include "lha/format/crc16.h"
 #include "lha/write/level2_header.h"
 #include "testing/files.h"
 #include "testing/run_program.h"
@@ -25,7 +25,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
 Bytes Text(std::size_t size) { return AsBytes(kobiki::testing::SampleText(size)); }
-Bytes Random(std::size_t size, unsigned seed) { return AsBytes(kobiki::testing::Noise(size, seed)); }
+Bytes Random(std::size_t size, unsigned seed) {
+  return AsBytes(kobiki::testing::Noise(size, seed));
+}
 // Text, noise and runs in turn, so blocks see changing statistics.
 Bytes Mixed(std::size_t size) { return AsBytes(kobiki::testing::MixedData(size)); }
 
@@ -36,7 +38,8 @@ Bytes EachByteOnce() {
 }
 
 // A one-entry archive around the packed stream, as the writer would make.
-void WriteArchive(const fs::path& file, PackMethod method, const Bytes& packed, const Bytes& plain) {
+void WriteArchive(const fs::path& file, PackMethod method, const Bytes& packed,
+                  const Bytes& plain) {
   NewHeader h;
   h.methodId = PackMethodId(method);
   h.packedSize = static_cast<std::uint32_t>(packed.size());
@@ -47,8 +50,10 @@ void WriteArchive(const fs::path& file, PackMethod method, const Bytes& packed, 
   const auto header = BuildLevel2Header(h);
   ASSERT_TRUE(header);
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header->data()), static_cast<std::streamsize>(header->size()));
-  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  out.write(reinterpret_cast<const char*>(header->data()),
+            static_cast<std::streamsize>(header->size()));
+  out.write(reinterpret_cast<const char*>(packed.data()),
+            static_cast<std::streamsize>(packed.size()));
   out.put('\0');
 }
 
@@ -83,7 +88,9 @@ std::vector<Case> Cases() {
 }
 
 Method DecoderMethod(PackMethod method) {
-  return method == PackMethod::kLh5 ? Method::kLh5 : method == PackMethod::kLh6 ? Method::kLh6 : Method::kLh7;
+  return method == PackMethod::kLh5   ? Method::kLh5
+         : method == PackMethod::kLh6 ? Method::kLh6
+                                      : Method::kLh7;
 }
 
 Bytes UnpackWithOurDecoder(PackMethod method, const Bytes& packed, std::size_t originalSize) {
@@ -126,7 +133,8 @@ TEST(LzhEncoderTest, OurDecodersUnpackWhatEachMethodPacks) {
 // reader too (every peer is checked on whole archives elsewhere).
 TEST(LzhEncoderTest, LhasaUnpacksTheSmallTreeForms) {
   kobiki::testing::TempFolder dir;
-  const Case cases[] = {{"one byte", Bytes{'x'}}, {"each byte value once", EachByteOnce()}, {"text", Text(20000)}};
+  const Case cases[] = {
+      {"one byte", Bytes{'x'}}, {"each byte value once", EachByteOnce()}, {"text", Text(20000)}};
   for (PackMethod method : kMethods) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(PackMethodId(method)) + " " + c.name);
@@ -165,7 +173,9 @@ TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplitOrBuffered) {
   EXPECT_TRUE(pieces == whole);
 }
 
-TEST(LzhEncoderTest, EmptyInputPacksToNothing) { EXPECT_TRUE(PackBuffer(PackMethod::kLh5, {}).empty()); }
+TEST(LzhEncoderTest, EmptyInputPacksToNothing) {
+  EXPECT_TRUE(PackBuffer(PackMethod::kLh5, {}).empty());
+}
 
 }  // namespace
 }  // namespace lha

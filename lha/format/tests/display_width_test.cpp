@@ -11,12 +11,11 @@ TEST(DisplayWidthTest, WideAndNarrowCharacters) {
     int width;
   };
   const Case cases[] = {
-      {U'A', 1},      {U' ', 1},      {U'\t', 1},
-      {U'ｱ', 1},      // half-width katakana is narrow
-      {U'ア', 2},     {U'漢', 2},     {U'　', 2},  // full-width blank is F
-      {U'Ａ', 2},     {U'é', 1},      {U'─', 1},  // box drawing is ambiguous: narrow
-      {0x1F600, 2},   // emoji are wide
-      {0x20000, 2},   // CJK extension B
+      {U'A', 1},    {U' ', 1},  {U'\t', 1}, {U'ｱ', 1},  // half-width katakana is narrow
+      {U'ア', 2},   {U'漢', 2}, {U'　', 2},             // full-width blank is F
+      {U'Ａ', 2},   {U'é', 1},  {U'─', 1},              // box drawing is ambiguous: narrow
+      {0x1F600, 2},                                     // emoji are wide
+      {0x20000, 2},                                     // CJK extension B
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DisplayWidth(c.codePoint), c.width) << std::hex << static_cast<uint32_t>(c.codePoint);
@@ -25,8 +24,8 @@ TEST(DisplayWidthTest, WideAndNarrowCharacters) {
 
 TEST(DisplayWidthTest, ColumnsOfHeaderText) {
   // The window's header label: 36 characters in 57 columns.
-  const std::string header = std::string("ファイル名 ") + " " + " オリジナル" + " " +
-                             "  　圧縮後" + " " + "圧縮率" + " " + "  日付 " + " " + "  時間 ";
+  const std::string header = std::string("ファイル名 ") + " " + " オリジナル" + " " + "  　圧縮後" +
+                             " " + "圧縮率" + " " + "  日付 " + " " + "  時間 ";
   EXPECT_EQ(DisplayColumns(header), 57);
 }
 

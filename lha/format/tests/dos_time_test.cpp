@@ -35,14 +35,16 @@ TEST(DosTimeTest, ReadsTheWritersLocalTimeInEveryZone) {
     int year, month, day, hour, minute, second;
   };
   const Date dates[] = {
-      {2010, 1, 1, 1, 0, 0}, {1997, 3, 1, 12, 34, 56}, {2021, 7, 15, 23, 59, 58}, {1980, 1, 1, 0, 0, 0},
-      {2023, 10, 29, 12, 0, 0}, {2107, 12, 31, 23, 59, 58},
+      {2010, 1, 1, 1, 0, 0}, {1997, 3, 1, 12, 34, 56}, {2021, 7, 15, 23, 59, 58},
+      {1980, 1, 1, 0, 0, 0}, {2023, 10, 29, 12, 0, 0}, {2107, 12, 31, 23, 59, 58},
   };
-  for (const char* zone : {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+  for (const char* zone :
+       {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
     ZoneScope scope(zone);
     for (const Date& d : dates) {
       const std::uint32_t packed = DosTime(d.year, d.month, d.day, d.hour, d.minute, d.second);
-      EXPECT_EQ(UnixTimeFromDos(packed), LocalTime(d.year, d.month, d.day, d.hour, d.minute, d.second))
+      EXPECT_EQ(UnixTimeFromDos(packed),
+                LocalTime(d.year, d.month, d.day, d.hour, d.minute, d.second))
           << zone << " " << d.year << "-" << d.month << "-" << d.day;
     }
   }

@@ -39,7 +39,8 @@ Walk WalkArchive(const std::string& path) {
   walk.start = reader->archiveStart();
   Entry entry;
   ArchiveReader::Step step;
-  while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry) walk.entries.push_back(entry);
+  while ((step = reader->Next(entry, error)) == ArchiveReader::Step::kEntry)
+    walk.entries.push_back(entry);
   if (step == ArchiveReader::Step::kError) walk.error = error;
   return walk;
 }
@@ -196,7 +197,8 @@ TEST(ArchiveReaderTest, EndsAtMarkerEndOfFileOrPadding) {
   e.name = "a";
   e.data = "x";
   const std::string entry = BuildEntry(e);
-  const std::string endings[] = {"", std::string(1, '\0') + "trailing garbage", std::string(100, '\x1A')};
+  const std::string endings[] = {"", std::string(1, '\0') + "trailing garbage",
+                                 std::string(100, '\x1A')};
   for (const std::string& ending : endings) {
     const Walk walk = WalkBytes(folder, entry + ending);
     EXPECT_FALSE(walk.error);
@@ -276,9 +278,9 @@ TEST(ArchiveReaderTest, FindsTheArchiveAfterAStubAndSkipsDecoys) {
   };
   const Case cases[] = {
       {"plain stub", std::string(3000, 'M') + BuildArchive({real})},
-      {"Amiga stub with an embedded archive",
-       std::string(100, 'S') + "LhASFX V1.2," + std::string(50, 'S') + BuildArchive({decoy}) +
-           std::string(40, 'S') + BuildArchive({real})},
+      {"Amiga stub with an embedded archive", std::string(100, 'S') + "LhASFX V1.2," +
+                                                  std::string(50, 'S') + BuildArchive({decoy}) +
+                                                  std::string(40, 'S') + BuildArchive({real})},
       {"-pms- header", pms + std::string(20, 'x') + BuildArchive({real})},
   };
   for (const Case& c : cases) {
@@ -319,11 +321,11 @@ TEST(ArchiveReaderTest, CorpusQuirksOfRealWriters) {
     const char* path;
   };
   const Case cases[] = {
-      {"lha255e/sfx.exe", 0, "GPL-2"},                                     // self-extractor
-      {"lha_os2_208/h3_lh5.lzh", 0, "GPL-2"},                              // level 3
-      {"lha_amiga_122/level1.lzh", 0, "subdir/subdir2/hello.txt"},         // 0x02 without trailing 0xFF
-      {"lha_amiga_122/lh0_dirs_bug.lzh", 2, "MainDir/02_EmptyDir"},        // folder stored as empty -lh0-
-      {"regression/unixsep.lzh", 0, "SUBDIR/SUBDIR2/HELLO.TXT"},           // level 0 with '/'
+      {"lha255e/sfx.exe", 0, "GPL-2"},                               // self-extractor
+      {"lha_os2_208/h3_lh5.lzh", 0, "GPL-2"},                        // level 3
+      {"lha_amiga_122/level1.lzh", 0, "subdir/subdir2/hello.txt"},   // 0x02 without trailing 0xFF
+      {"lha_amiga_122/lh0_dirs_bug.lzh", 2, "MainDir/02_EmptyDir"},  // folder stored as empty -lh0-
+      {"regression/unixsep.lzh", 0, "SUBDIR/SUBDIR2/HELLO.TXT"},     // level 0 with '/'
       {"lha_unix114i/h2_symlink3.lzh", 0, "subdir/symlink"},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,8 @@
 namespace lha {
 namespace {
 
-Entry StoredEntry(int level, std::string directory, std::string name, std::optional<std::uint8_t> osId = 'M') {
+Entry StoredEntry(int level, std::string directory, std::string name,
+                  std::optional<std::uint8_t> osId = 'M') {
   Entry entry;
   entry.level = level;
   entry.osId = osId;
@@ -47,15 +48,36 @@ TEST(NameDecodingTest, DecodedListedPaths) {
   };
   const Case cases[] = {
       // 表 is 0x95 0x5C: its second byte must not split the name.
-      {"shift-jis trail byte 0x5C", StoredEntry(0, "", "\x95\x5C\\\x83\x5C.txt"), "\xE8\xA1\xA8/\xE3\x82\xBD.txt"},
+      {"shift-jis trail byte 0x5C", StoredEntry(0, "", "\x95\x5C\\\x83\x5C.txt"),
+       "\xE8\xA1\xA8/\xE3\x82\xBD.txt"},
       {"utf-8 kept", StoredEntry(2, "", "\xE6\x97\xA5.txt", 'U'), "\xE6\x97\xA5.txt"},
       {"amiga latin-1", StoredEntry(1, "", "caf\xE9", 'A'), "caf\xC3\xA9"},
-      {"0xFF folders", StoredEntry(2, "a\xFF" "b\xFF", "c.txt"), "a/b/c.txt"},
-      {"0xFF folder without trailing separator", StoredEntry(2, "a\xFF" "b", "c.txt"), "a/b/c.txt"},
+      {"0xFF folders",
+       StoredEntry(2,
+                   "a\xFF"
+                   "b\xFF",
+                   "c.txt"),
+       "a/b/c.txt"},
+      {"0xFF folder without trailing separator",
+       StoredEntry(2,
+                   "a\xFF"
+                   "b",
+                   "c.txt"),
+       "a/b/c.txt"},
       {"level-1 name with backslashes", StoredEntry(1, "", "dir\\sub\\f.txt"), "dir/sub/f.txt"},
-      {"absolute", StoredEntry(2, "\xFF" "etc\xFF", "passwd"), "etc/passwd"},
+      {"absolute",
+       StoredEntry(2,
+                   "\xFF"
+                   "etc\xFF",
+                   "passwd"),
+       "etc/passwd"},
       {"drive letter", StoredEntry(0, "", "C:\\WORK\\A.TXT"), "WORK/A.TXT"},
-      {"dot and dotdot dropped", StoredEntry(2, "..\xFF.\xFF" "a\xFF..\xFF", "b"), "a/b"},
+      {"dot and dotdot dropped",
+       StoredEntry(2,
+                   "..\xFF.\xFF"
+                   "a\xFF..\xFF",
+                   "b"),
+       "a/b"},
       {"control characters", StoredEntry(1, "", "a\x1B]2;x\x07.txt"), "a?]2;x?.txt"},
       {"comment after NUL", StoredEntry(0, "", std::string("name.txt\0comment", 16)), "name.txt"},
       {"case kept", StoredEntry(0, "", "README.TXT"), "README.TXT"},
@@ -77,7 +99,9 @@ TEST(NameDecodingTest, SymlinksSplitAtTheFirstBarAcrossFolderAndName) {
   const Case cases[] = {
       {"", "symlink|target", 0120777, "symlink", "target"},
       {"symlink|path\xFFto\xFF", "target", 0120777, "symlink", "path/to/target"},
-      {"subdir\xFFsymlink|\xFF" "absolute\xFF", "path", 0120777, "subdir/symlink", "/absolute/path"},
+      {"subdir\xFFsymlink|\xFF"
+       "absolute\xFF",
+       "path", 0120777, "subdir/symlink", "/absolute/path"},
       {"", "link|a|b", std::nullopt, "link", "a|b"},
   };
   for (const Case& c : cases) {

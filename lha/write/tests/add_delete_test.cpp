@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -72,7 +71,8 @@ TEST_F(AddDeleteTest, FolderTreeIsStoredBelowTheFoldersParent) {
   const auto r = Run({"a", Arc(), Src("tree")});
   ASSERT_EQ(r.result, kUnlhaOk) << r.output;
   const auto entries = ReadEntries(Arc());
-  EXPECT_EQ(ListedPaths(entries), (Strings{"tree", "tree/b.txt", "tree/empty", "tree/sub", "tree/sub/c.txt"}));
+  EXPECT_EQ(ListedPaths(entries),
+            (Strings{"tree", "tree/b.txt", "tree/empty", "tree/sub", "tree/sub/c.txt"}));
   EXPECT_EQ(entries[0].methodId, "-lhd-");
   EXPECT_TRUE(entries[2].isDirectory);
   EXPECT_EQ(Extracted("tree/sub/c.txt"), SampleText(3000));
@@ -87,7 +87,8 @@ TEST_F(AddDeleteTest, BaseFolderMakesPathsRelativeToIt) {
   // The base folder itself as the folder to add: its contents, no entry for it.
   fs::remove(Arc());
   ASSERT_EQ(Run({"a", Arc(), base, "."}).result, kUnlhaOk);
-  EXPECT_EQ(ListedPaths(ReadEntries(Arc())), (Strings{"sub", "sub/deep", "sub/deep/c.txt", "top.txt"}));
+  EXPECT_EQ(ListedPaths(ReadEntries(Arc())),
+            (Strings{"sub", "sub/deep", "sub/deep/c.txt", "top.txt"}));
 }
 
 TEST_F(AddDeleteTest, SamePathIsReplacedInPlaceAndOtherEntriesKeepTheirBytes) {
@@ -117,8 +118,8 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
     const char* method;
   };
   const Case cases[] = {
-      {"", "text", "-lh5-"},     {"-lh5", "text", "-lh5-"},  {"-lh6", "text", "-lh6-"},
-      {"-lh7", "text", "-lh7-"}, {"-lh0", "text", "-lh0-"},  {"-lh7", "noise", "-lh0-"},
+      {"", "text", "-lh5-"},      {"-lh5", "text", "-lh5-"}, {"-lh6", "text", "-lh6-"},
+      {"-lh7", "text", "-lh7-"},  {"-lh0", "text", "-lh0-"}, {"-lh7", "noise", "-lh0-"},
       {"-lh5", "empty", "-lh0-"},
   };
   for (const Case& c : cases) {
@@ -175,7 +176,8 @@ TEST_F(AddDeleteTest, DamagedOrForeignArchiveIsNeverRewritten) {
   Make("a.txt", SampleText(50000));
   ASSERT_EQ(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
   const std::string whole = ReadFile(Arc());
-  for (const std::string& bytes : {whole.substr(0, whole.size() / 2), std::string("just some text\n")}) {
+  for (const std::string& bytes :
+       {whole.substr(0, whole.size() / 2), std::string("just some text\n")}) {
     WriteFile(Arc(), bytes);
     EXPECT_NE(Run({"a", Arc(), Src("a.txt")}).result, kUnlhaOk);
     EXPECT_NE(Run({"d", Arc(), "a.txt"}).result, kUnlhaOk);

@@ -22,8 +22,8 @@ using kobiki::testing::TempFolder;
 using kobiki::testing::WriteFile;
 
 struct Layout {
-  bool whole = false;         // every header read
-  std::uint64_t end = 0;      // where the end marker (or end of file) is
+  bool whole = false;     // every header read
+  std::uint64_t end = 0;  // where the end marker (or end of file) is
   bool hasEndMarker = false;
 };
 
@@ -76,7 +76,8 @@ TEST(CorpusRewriteTest, AddAndDeleteKeepEveryOldByte) {
     EXPECT_EQ(now.substr(now.size() - tail), old.substr(old.size() - tail));
 
     ASSERT_EQ(RunEngine({"d", archive, "kobiki-added.txt"}).result, kUnlhaOk);
-    const std::string back = layout.hasEndMarker ? old : old.substr(0, layout.end) + '\0' + old.substr(layout.end);
+    const std::string back =
+        layout.hasEndMarker ? old : old.substr(0, layout.end) + '\0' + old.substr(layout.end);
     EXPECT_TRUE(ReadFile(archive) == back);
   }
   EXPECT_GT(rewritten, 50);

@@ -14,8 +14,8 @@
 #include "testing/run_engine.h"
 #include "testing/run_program.h"
 #include "testing/sample_data.h"
-#include "testing/text_encoding.h"
 #include "testing/temp_folder.h"
+#include "testing/text_encoding.h"
 
 namespace lha {
 namespace {
@@ -63,19 +63,37 @@ struct Peer {
 };
 
 const Peer kPeers[] = {
-    {"lhasa", [](const std::string& a) { return Words{"lha", "tq", a}; },
-     [](const std::string& a, const std::string& o) { return Program({"lha", "xqf", a}, o); }},
-    {"7zz", [](const std::string& a) { return Words{"7zz", "t", a}; },
-     [](const std::string& a, const std::string& o) { return Program({"7zz", "x", "-y", "-o" + o, a}); }},
-    {"bsdtar", [](const std::string& a) { return Words{"bsdtar", "-tf", a}; },
-     [](const std::string& a, const std::string& o) { return Program({"bsdtar", "-xf", a, "-C", o}); }},
+    {"lhasa",
+     [](const std::string& a) {
+       return Words{"lha", "tq", a};
+     },
+     [](const std::string& a, const std::string& o) {
+       return Program({"lha", "xqf", a}, o);
+     }},
+    {"7zz",
+     [](const std::string& a) {
+       return Words{"7zz", "t", a};
+     },
+     [](const std::string& a, const std::string& o) {
+       return Program({"7zz", "x", "-y", "-o" + o, a});
+     }},
+    {"bsdtar",
+     [](const std::string& a) {
+       return Words{"bsdtar", "-tf", a};
+     },
+     [](const std::string& a, const std::string& o) {
+       return Program({"bsdtar", "-xf", a, "-C", o});
+     }},
     // jLHA's exit status is 0 even on errors; the extracted files decide.
     {"jlha", [](const std::string&) { return Words{}; },
-     [](const std::string& a, const std::string& o) { return Program({"jlha", "x", a}, o); }},
+     [](const std::string& a, const std::string& o) {
+       return Program({"jlha", "x", a}, o);
+     }},
 };
 
 // Every reader must give back exactly `expected` from `archive`.
-void ExpectEveryReaderAgrees(const std::string& archive, const Files& expected, const fs::path& work) {
+void ExpectEveryReaderAgrees(const std::string& archive, const Files& expected,
+                             const fs::path& work) {
   for (const Peer& peer : kPeers) {
     SCOPED_TRACE(peer.name);
     const Words test = peer.test(archive);
@@ -149,8 +167,8 @@ TEST(JlhaArchiveTest, StaysReadableAfterAddAndDelete) {
     WriteFile(dir.path() / "f2.txt", f2);
     WriteFile(dir.path() / "f3.bin", f3);
     const std::string archive = (dir.path() / "j.lzh").string();
-    const ProgramRun jlha =
-        RunProgram(Program({"jlha", std::string("a") + level, "j.lzh", "f1.txt", "f2.txt"}, dir.path()));
+    const ProgramRun jlha = RunProgram(
+        Program({"jlha", std::string("a") + level, "j.lzh", "f1.txt", "f2.txt"}, dir.path()));
     ASSERT_EQ(jlha.exitStatus, 0) << jlha;
     ASSERT_EQ(ReadEntries(archive).size(), 2u);
     ASSERT_EQ(ReadEntries(archive)[0].level, std::atoi(level));

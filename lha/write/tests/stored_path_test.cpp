@@ -20,7 +20,10 @@ TEST(StoredPathTest, SplitsAndEncodesPaths) {
       // 表 ends in the byte 0x5C, which must not become a separator.
       {"日本語/表.txt", false, "\x93\xFA\x96\x7B\x8C\xEA\xFF", "\x95\x5C.txt", kCodePageShiftJis},
       {"한국어.txt", false, "", "한국어.txt", kCodePageUtf8},
-      {"docs/café", true, "docs\xFF" "caf\xC3\xA9\xFF", "", kCodePageUtf8},
+      {"docs/café", true,
+       "docs\xFF"
+       "caf\xC3\xA9\xFF",
+       "", kCodePageUtf8},
       {"docs", true, "docs\xFF", "", kCodePageShiftJis},
   };
   for (const auto& c : cases) {
@@ -35,7 +38,8 @@ TEST(StoredPathTest, SplitsAndEncodesPaths) {
 }
 
 TEST(StoredPathTest, RefusesPathsThatCannotBeStoredFaithfully) {
-  for (const char* path : {"", "a//b", "../x", "a/./b", "a\\b", "bad\xFFutf8", "dir/", "line\nbreak", "bell\a"}) {
+  for (const char* path :
+       {"", "a//b", "../x", "a/./b", "a\\b", "bad\xFFutf8", "dir/", "line\nbreak", "bell\a"}) {
     SCOPED_TRACE(path);
     std::string why;
     EXPECT_FALSE(EncodeStoredPath(path, false, why));
@@ -47,7 +51,9 @@ TEST(StoredPathTest, SymlinkTargetJoinsThePath) {
   std::string why;
   const auto stored = EncodeStoredSymlink("sub/link", "/abs/path", why);
   ASSERT_TRUE(stored) << why;
-  EXPECT_EQ(stored->directory, "sub\xFFlink|\xFF" "abs\xFF");
+  EXPECT_EQ(stored->directory,
+            "sub\xFFlink|\xFF"
+            "abs\xFF");
   EXPECT_EQ(stored->name, "path");
 }
 
