@@ -46,7 +46,8 @@ prefix="$1" archive="$2" shot="$3"
 export QT_QPA_PLATFORM=xcb
 gio open "$archive" || { echo "gio open failed" >&2; exit 1; }
 window=""
-for _ in $(seq 150); do
+# Generous: a loaded machine can take many seconds to start a Qt program.
+for _ in $(seq 600); do
   window="$(xdotool search --onlyvisible --name '^Kobiki Ver\.97\.04$' 2>/dev/null | head -n1)"
   [ -n "$window" ] && break
   sleep 0.1
