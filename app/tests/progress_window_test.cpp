@@ -85,6 +85,7 @@ struct Person {
   std::vector<std::string> messages;
   std::vector<QString> progressLabels;
   bool cancelProgress = false;
+  bool escapeProgress = false;
   bool progressCursorNormal = true;
   bool closeAnswer = false;  // to the question on close
   std::vector<std::string> questions;
@@ -95,6 +96,7 @@ struct Person {
       progressLabels.push_back(progress->labelText());
       progressCursorNormal =
           !progress->testAttribute(Qt::WA_SetCursor) && QApplication::overrideCursor() == nullptr;
+      if (escapeProgress) QTest::keyClick(progress, Qt::Key_Escape);
       if (cancelProgress) {
         QPushButton* button = progress->findChild<QPushButton*>();
         if (button) {
@@ -208,6 +210,15 @@ TEST_F(ProgressWindowTest, ThePressedCancelStopsTheCommandAndShowsNoErr) {
   EXPECT_TRUE(person.messages.empty());
   // Shown after half a second, cancelled at once: not every entry came out,
   // and what did is whole.
+  EXPECT_LT(WholeFilesOut(), kEntries);
+}
+
+TEST_F(ProgressWindowTest, EscOnTheDialogCancelsToo) {
+  SelectAll();
+  person.escapeProgress = true;
+  Choose("FREE");
+  EXPECT_EQ(person.progressLabels.size(), 1u);
+  EXPECT_TRUE(person.messages.empty());
   EXPECT_LT(WholeFilesOut(), kEntries);
 }
 
