@@ -137,7 +137,7 @@ wait_gone() {
 focus() {
   local window="$1"
   for _ in $(seq 20); do
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 3 xdotool windowfocus --sync "$window" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && { sleep 0.2; return 0; }
     sleep 0.1
   done
@@ -154,6 +154,7 @@ main_window() { wait_window "$MAIN_TITLE"; }
 menu() {
   focus "$(main_window)"
   keys alt+f
+  sleep 0.3
   keys "$1"
 }
 
@@ -184,7 +185,7 @@ click_at() {
   local window
   window="$(main_window)"
   if [ -n "${3:-}" ]; then xdotool keydown "$3"; fi
-  xdotool mousemove --window "$window" --sync "$1" "$2" click 1
+  timeout 5 xdotool mousemove --window "$window" --sync "$1" "$2" click 1
   if [ -n "${3:-}" ]; then xdotool keyup "$3"; fi
   sleep 0.3
 }
@@ -223,7 +224,7 @@ measure_rows() {
   sleep 0.3
   top="$(strip_lines "$window" | awk '$1 > 20 && $2 == 1 { print $1; exit }')"
   [ -n "$top" ] || die "cannot find the list on the screen"
-  xdotool mousemove --window "$window" --sync "$LIST_X" $((top + 3)) click 1
+  timeout 5 xdotool mousemove --window "$window" --sync "$LIST_X" $((top + 3)) click 1
   sleep 0.4
   band="$(strip_lines "$window" | awk '
     $3 == 1 && start == "" { start = $1 }
@@ -240,8 +241,8 @@ click_row() {
 }
 double_click_row() {
   measure_rows
-  xdotool mousemove --window "$(main_window)" --sync "$LIST_X" "$(row_y "$1")" click --repeat 2 \
-    --delay 80 1
+  timeout 5 xdotool mousemove --window "$(main_window)" --sync "$LIST_X" "$(row_y "$1")" \
+    click --repeat 2 --delay 80 1
   sleep 0.5
 }
 
