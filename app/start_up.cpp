@@ -4,6 +4,7 @@
 #include "archiver/list_archive.h"
 #include "commands/add_files.h"
 #include "commands/open_archive.h"
+#include "text/path_pieces.h"
 #include "text/split_words.h"
 
 namespace kobiki {
@@ -21,8 +22,8 @@ void OpenNamedArchive(Window& window, const std::vector<std::string>& arguments)
                                     std::to_string(arguments.size() - 1) + " 個指定されました)");
     return;
   }
-  window.vars.Words[1] = arguments[1];
-  OpenArchiveAt(window, arguments[1]);
+  window.vars.Words[1] = AbsolutePath(arguments[1]);
+  OpenArchiveAt(window, window.vars.Words[1]);
 }
 
 }  // namespace
@@ -37,7 +38,9 @@ std::string ReadmePathFrom(const std::function<const char*(const char*)>& enviro
 
 void StartUp(Window& window, const StartUpContext& context) {
   SharedVariables& vars = window.vars;
-  vars.ReadmePath = ReadmePathFrom(context.environment);
+  // Once, here: a relative TMP resolved at each view would follow the
+  // view's own change of the current folder into tmp/tmp/tmp.
+  vars.ReadmePath = AbsolutePath(ReadmePathFrom(context.environment));
   window.Engine.SetCursorMode(1);
   context.setHeaderText(HeaderText());
 
@@ -54,7 +57,10 @@ void StartUp(Window& window, const StartUpContext& context) {
     return;
   }
   const int count = static_cast<int>(arguments.size());
-  for (int i = 0; i < count; ++i) vars.Words[i + 1] = arguments[i];
+  // Absolute before any dialog sees them: views move the current folder,
+  // and a file dialog reads a name starting with ':' as a resource of its
+  // own. The engine stores an added file under its last component either way.
+  for (int i = 0; i < count; ++i) vars.Words[i + 1] = AbsolutePath(arguments[i]);
 
   if (count == 1 && NamesAnArchive(arguments[0])) {
     OpenArchiveAt(window, arguments[0]);

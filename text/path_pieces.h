@@ -26,4 +26,17 @@ std::string StripTrailingBackslash(std::string_view text);
 //   "/docs/a.txt" -> "/docs/"   "/a.txt" -> ""   "a.txt" -> ""
 std::string DirectoryPrefix(std::string_view path);
 
+// `path` against the current folder when it does not start with the
+// separator; an absolute path, and empty text, stay as they are. Only text
+// is joined: nothing is resolved, so a name such as ":x" or "a:b" stays a
+// plain name in the current folder.
+//   "a.txt" -> "<current folder>/a.txt"   "/a.txt" -> "/a.txt"   "" -> ""
+std::string AbsolutePath(std::string_view path);
+
+// The plain name a file dialog may propose for `text`: its last component,
+// without the ':' a name may start with (a file dialog reads ":..." as a
+// resource path of its own, not as a file).
+//   "12:34:56" -> "12:34:56"   ":40:41" -> "40:41"   "/a/b.txt" -> "b.txt"   "::" -> ""
+std::string PlainName(std::string_view text);
+
 }  // namespace kobiki

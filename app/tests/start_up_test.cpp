@@ -8,6 +8,7 @@
 #include "app/header_text.h"
 #include "archiver/testing/fake_window.h"
 #include "lha/format/display_width.h"
+#include "text/path_pieces.h"
 
 namespace kobiki {
 namespace {
@@ -78,7 +79,7 @@ TEST(StartUpTest, DispatchesByTheArguments) {
     run.Run(c.arguments);
     EXPECT_EQ(run.Action(), c.action) << c.arguments[0];
     for (std::size_t i = 0; i < c.arguments.size(); ++i) {
-      EXPECT_EQ(run.w.vars.Words[i + 1], c.arguments[i]);
+      EXPECT_EQ(run.w.vars.Words[i + 1], AbsolutePath(c.arguments[i]));
     }
   }
 }
@@ -89,7 +90,7 @@ TEST(StartUpTest, AnArchiveArgumentIsListedUnderItsAbsolutePath) {
   const std::string absolute = (std::filesystem::current_path() / "sub dir/Old.LZH").string();
   EXPECT_EQ(run.w.vars.ArchivePath, absolute);
   EXPECT_EQ(run.w.archiver.commandLines.at(0), "l \"" + absolute + "\"");
-  EXPECT_EQ(run.w.vars.Words[1], "sub dir/Old.LZH");
+  EXPECT_EQ(run.w.vars.Words[1], absolute);
 }
 
 TEST(StartUpTest, OpenOptionListsItsFileWhateverItsName) {
@@ -121,7 +122,7 @@ TEST(StartUpTest, OpenOptionListsItsFileWhateverItsName) {
     EXPECT_TRUE(run.w.dialog.shown.empty());
     ASSERT_EQ(run.w.messages.shown.size(), c.messages);
     if (c.messages) EXPECT_EQ(run.w.messages.shown[0].first, "err");
-    if (c.arguments.size() == 2) EXPECT_EQ(run.w.vars.Words[1], c.arguments[1]);
+    if (c.arguments.size() == 2) EXPECT_EQ(run.w.vars.Words[1], AbsolutePath(c.arguments[1]));
     EXPECT_EQ(run.w.vars.Words[2], "");
   }
 }
@@ -167,6 +168,23 @@ TEST(StartUpTest, ReadmePathFallsBackToTheSystemsTemporaryFolder) {
     run.Run({});
     EXPECT_EQ(run.w.vars.ReadmePath, c.readme);
   }
+}
+
+TEST(StartUpTest, WordsAndTheTemporaryFolderAreMadeAbsoluteOnce) {
+  // A relative TMP resolved at every view nested tmp/tmp/tmp, since the
+  // view itself moves into it; a word ":40:41" reached the file dialog,
+  // which reads a leading ':' as a resource path of its own.
+  const std::string here = std::filesystem::current_path().string();
+  StartUpRun run;
+  run.environment = {{"TMP", "tmp"}};
+  run.w.dialog.replies.push_back({0, "/arc/new.lzh"});
+  run.Run({":40:41", "docs/a.txt", "/abs/b.txt"});
+  EXPECT_EQ(run.w.vars.ReadmePath, here + "/tmp/readme.txt");
+  EXPECT_EQ(run.w.vars.Words[1], here + "/:40:41");
+  EXPECT_EQ(run.w.vars.Words[2], here + "/docs/a.txt");
+  EXPECT_EQ(run.w.vars.Words[3], "/abs/b.txt");
+  ASSERT_EQ(run.w.dialog.shown.size(), 1u);
+  EXPECT_EQ(run.w.dialog.shown[0].initDir, here + "/");
 }
 
 TEST(HeaderTextTest, ThirtySixCharactersInFiftySevenColumns) {

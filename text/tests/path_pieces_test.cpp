@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kobiki {
 namespace {
 
@@ -48,6 +50,31 @@ TEST(PathPiecesTest, FolderTextOfAChosenFile) {
   // What the commands put before their closing "/".
   EXPECT_EQ(StripTrailingBackslash(DirectoryOf("/work/x.txt")), "/work");
   EXPECT_EQ(StripTrailingBackslash(DirectoryOf("/x.txt")), "");
+}
+
+TEST(PathPiecesTest, PlainNameIsTheLastComponentWithoutLeadingColons) {
+  const PathCase cases[] = {
+      {"12:34:56", "12:34:56"},
+      {":40:41", "40:41"},
+      {"::x", "x"},
+      {"::", ""},
+      {"/a/b.txt", "b.txt"},
+      {"a/:b", "b"},
+      {"README.TXT", "README.TXT"},
+      {"", ""},
+  };
+  for (const PathCase& c : cases) EXPECT_EQ(PlainName(c.in), c.out) << c.in;
+}
+
+TEST(PathPiecesTest, AbsolutePathJoinsTheCurrentFolderAsText) {
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(AbsolutePath("a.txt"), here + "/a.txt");
+  EXPECT_EQ(AbsolutePath("tmp"), here + "/tmp");
+  // Names that a file library might read as a resource or a URL stay names.
+  EXPECT_EQ(AbsolutePath(":40:41"), here + "/:40:41");
+  EXPECT_EQ(AbsolutePath("file:a"), here + "/file:a");
+  EXPECT_EQ(AbsolutePath("/docs/a.txt"), "/docs/a.txt");
+  EXPECT_EQ(AbsolutePath(""), "");
 }
 
 }  // namespace
