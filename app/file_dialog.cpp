@@ -1,7 +1,10 @@
 #include "app/file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include "text/path_pieces.h"
 
 namespace kobiki {
 namespace {
@@ -34,6 +37,18 @@ int IndexOfShownFilter(const QStringList& nameFilters, const QString& shown) {
 
 bool HoldsWildcards(const QString& name) { return name.contains('*') || name.contains('?'); }
 
+// `folder` (absolute) or the nearest folder above it that exists: Qt's
+// dialog left on a missing one stands nowhere, or in its resource root.
+QString ExistingFolder(QString folder) {
+  // A text still relative here means the current folder is gone (a view
+  // moved into a folder since removed): the home folder stands in.
+  if (!folder.startsWith('/')) folder = QDir::homePath();
+  while (!QFileInfo(folder).isDir() && folder.size() > 1) {
+    folder = QString::fromStdString(DirectoryOf(folder.toStdString()));
+  }
+  return folder;
+}
+
 }  // namespace
 
 QStringList NameFiltersOf(const std::string& filter) {
@@ -51,14 +66,25 @@ QStringList NameFiltersOf(const std::string& filter) {
 }
 
 QString StartFolderOf(const std::string& initDir, const std::string& fileName) {
+  // Absolute before Qt sees them: Qt's file classes read a text starting
+  // with ':' as a resource path.
   if (!initDir.empty()) {
     // ExtractAll starts in the first command-line word, often a file.
-    const QFileInfo folder(QString::fromStdString(initDir));
+    const QFileInfo folder(QString::fromStdString(AbsolutePath(initDir)));
     return folder.isFile() ? folder.absolutePath() : folder.filePath();
   }
-  const QFileInfo file(QString::fromStdString(fileName));
-  if (fileName.find('/') != std::string::npos) return file.absolutePath();
+  if (fileName.find('/') != std::string::npos) {
+    return QString::fromStdString(DirectoryOf(AbsolutePath(fileName)));
+  }
   return {};
+}
+
+QString ChosenPath(const QString& shownFolder, const QString& selected) {
+  // Qt keeps a typed name starting with ':' as a resource path; in the
+  // program it is a name like any other, in the folder on the screen.
+  const QString folder = shownFolder.startsWith('/') ? shownFolder : QDir::currentPath();
+  if (selected.startsWith('/')) return QDir::cleanPath(selected);
+  return QDir::cleanPath(folder + '/' + selected);
 }
 
 int FileDialog::ShowOpen() { return Show(false); }
@@ -80,9 +106,19 @@ int FileDialog::Show(bool save) {
       dialog.selectNameFilter(nameFilters[FilterIndex - 1]);
     }
   }
-  const QString folder = StartFolderOf(InitDir, FileName);
-  if (!folder.isEmpty()) dialog.setDirectory(folder);
-  const QString proposal = QFileInfo(QString::fromStdString(FileName)).fileName();
+  QString folder = StartFolderOf(InitDir, FileName);
+  // Left unset, the dialog shows the folder of the last confirmation, and
+  // the current folder on first use.
+  if (folder.isEmpty()) folder = lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
+  folder = ExistingFolder(folder);
+  dialog.setDirectory(folder);
+  // The folder on the screen is always one of the file system's: Qt's own
+  // resource root (":") is no place to extract to or read from.
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                   [&dialog, folder](const QString& entered) {
+                     if (!entered.startsWith('/')) dialog.setDirectory(folder);
+                   });
+  const QString proposal = QString::fromStdString(PlainName(FileName));
   // A pattern such as "*.LZH" is what the filter already shows, not a name.
   if (!proposal.isEmpty() && !HoldsWildcards(proposal)) dialog.selectFile(proposal);
   if (!DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
@@ -92,7 +128,10 @@ int FileDialog::Show(bool save) {
     FileName.clear();
     return 0;
   }
-  FileName = dialog.selectedFiles().first().toStdString();
+  const QString chosen =
+      ChosenPath(dialog.directory().absolutePath(), dialog.selectedFiles().first());
+  FileName = chosen.toStdString();
+  lastFolder_ = QString::fromStdString(DirectoryOf(FileName));
   const int chosenFilter = IndexOfShownFilter(nameFilters, dialog.selectedNameFilter());
   if (chosenFilter >= 0) FilterIndex = chosenFilter + 1;
   return 0;

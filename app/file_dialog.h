@@ -6,6 +6,7 @@
 // desktop and Qt's Japanese translation labels its buttons.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <string>
 
@@ -25,6 +26,7 @@ class FileDialog : public CommonDialog {
  private:
   int Show(bool save);
   QWidget* parent_;
+  QString lastFolder_;  // of the last confirmed path
 };
 
 // Qt's name filters for a "description|pattern|description|pattern|" text:
@@ -37,5 +39,10 @@ QStringList NameFiltersOf(const std::string& filter);
 // names a file), else the folder of a FileName that holds one, else empty
 // (Qt's default, the current folder).
 QString StartFolderOf(const std::string& initDir, const std::string& fileName);
+
+// The full path confirmed in the dialog: what Qt selected when it is an
+// absolute path of the file system, else that text as a name in the folder
+// shown (the current folder when the dialog stood in Qt's resource root).
+QString ChosenPath(const QString& shownFolder, const QString& selected);
 
 }  // namespace kobiki

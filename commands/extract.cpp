@@ -7,6 +7,7 @@
 #include "commands/entry_of_row.h"
 #include "commands/prepare_output_buffer.h"
 #include "commands/run_or_report.h"
+#include "text/path_pieces.h"
 
 namespace kobiki {
 namespace {
@@ -32,7 +33,9 @@ void SetCommonSettings(CommonDialog& dialog) {
 void ExtractSelected(Window& window) {
   CommonDialog& dialog = window.CMDialog1;
   SetCommonSettings(dialog);
-  dialog.FileName = TrimBlanks(LastCharacters(FirstRowText(window.List1), 6));
+  // Row 0 ends in its time ("12:40:41"), so the proposal is a name such
+  // as "40:41"; it is only ever a plain name in the folder the dialog shows.
+  dialog.FileName = PlainName(TrimBlanks(LastCharacters(FirstRowText(window.List1), 6)));
   if (dialog.ShowSave() != 0) return;
 
   PrepareOutputBuffer(window.vars);
@@ -47,7 +50,7 @@ void ExtractAll(Window& window) {
   CommonDialog& dialog = window.CMDialog1;
   SetCommonSettings(dialog);
   // Only a proposal: the commands use the folder of what is confirmed.
-  dialog.FileName = TrimBlanks(FirstCharacters(FirstRowText(window.List1), 12));
+  dialog.FileName = PlainName(TrimBlanks(FirstCharacters(FirstRowText(window.List1), 12)));
   dialog.InitDir = window.vars.Words[1];
   if (dialog.ShowSave() != 0) return;
 

@@ -144,5 +144,100 @@ TEST_F(FileDialogTest, CancelIsReportedAs32755WhenAskedFor) {
   EXPECT_EQ(dialog.FileName, "/arc/old.lzh");
 }
 
+// Accepts the dialog that shows as a person does: the proposal as it
+// stands, or `typed` typed over it; notes the folder and name it showed.
+struct Accept {
+  QString typed;
+  QString directory, proposal;
+  void operator()(QWidget* modal) {
+    auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+    if (!fileDialog) {
+      modal->close();
+      return;
+    }
+    directory = fileDialog->directory().absolutePath();
+    auto* edit = fileDialog->findChild<QLineEdit*>("fileNameEdit");
+    proposal = edit->text();
+    if (!typed.isNull()) edit->setText(typed);
+    static_cast<QDialog*>(fileDialog)->accept();
+  }
+};
+
+TEST(ChosenPathTest, NamesQtKeepsAsResourcesAreNamesInTheShownFolder) {
+  EXPECT_EQ(ChosenPath("/work", "/work/40:41"), "/work/40:41");
+  EXPECT_EQ(ChosenPath("/work", ":x"), "/work/:x");
+  EXPECT_EQ(ChosenPath("/work", ":/40:41"), "/work/:/40:41");
+  EXPECT_EQ(ChosenPath("/work", "file:x"), "/work/file:x");
+  EXPECT_EQ(ChosenPath("/work/", "/other//a.txt"), "/other/a.txt");
+  EXPECT_EQ(ChosenPath(":/", ":x"), QDir::currentPath() + "/:x");
+}
+
+TEST_F(FileDialogTest, AProposalStartingWithAColonIsAPlainNameInTheShownFolder) {
+  // What 解凍 proposes from a row ending in "12:40:41". Qt took ":40:41"
+  // for its resource root: the dialog opened on the computer's top level,
+  // and confirming it extracted into "<current folder>/:".
+  dialog.Filter = "全てのﾌｧｲﾙ(*.*)|*.*|";
+  dialog.FileName = ":40:41";
+  dialog.InitDir = folder.path().string();
+  dialog.CancelError = true;
+  Accept accept;
+  testing::ModalDriver driver(std::ref(accept));
+  EXPECT_EQ(dialog.ShowSave(), 0);
+  EXPECT_FALSE(driver.timedOut());
+  EXPECT_EQ(accept.directory, QDir(Folder()).absolutePath());
+  EXPECT_EQ(accept.proposal, "40:41");
+  EXPECT_EQ(dialog.FileName, folder / "40:41");
+}
+
+TEST_F(FileDialogTest, ATypedNameStartingWithAColonIsResolvedAgainstTheShownFolder) {
+  for (const QString& typed : {QString(":x"), QString("sub/:y"), QString("file:z")}) {
+    dialog.FileName = "README.TXT";
+    dialog.InitDir = folder.path().string();
+    dialog.CancelError = true;
+    Accept accept{typed};
+    testing::ModalDriver driver(std::ref(accept));
+    EXPECT_EQ(dialog.ShowSave(), 0);
+    EXPECT_FALSE(driver.timedOut());
+    EXPECT_EQ(dialog.FileName, folder / typed.toStdString()) << typed.toStdString();
+  }
+}
+
+TEST_F(FileDialogTest, WithoutAFolderItStartsInTheCurrentOneThenWhereTheLastChoiceWas) {
+  dialog.FileName = "40:41";
+  dialog.CancelError = true;
+  Accept first;
+  {
+    testing::ModalDriver driver(std::ref(first));
+    EXPECT_EQ(dialog.ShowSave(), 0);
+  }
+  EXPECT_EQ(first.directory, QDir::currentPath());
+  EXPECT_EQ(dialog.FileName, (QDir::currentPath() + "/40:41").toStdString());
+
+  Confirm there(InFolder("chosen.txt"));
+  {
+    testing::ModalDriver driver(std::ref(there));
+    EXPECT_EQ(dialog.ShowSave(), 0);
+  }
+  dialog.FileName = "34:56";
+  Accept again;
+  {
+    testing::ModalDriver driver(std::ref(again));
+    EXPECT_EQ(dialog.ShowSave(), 0);
+  }
+  EXPECT_EQ(again.directory, QDir(Folder()).absolutePath());
+  EXPECT_EQ(dialog.FileName, folder / "34:56");
+}
+
+TEST_F(FileDialogTest, ARelativeOrColonInitialFolderIsNeverQtsResourceRoot) {
+  dialog.FileName = "a.txt";
+  dialog.InitDir = ":";
+  dialog.CancelError = true;
+  Accept accept;
+  testing::ModalDriver driver(std::ref(accept));
+  EXPECT_EQ(dialog.ShowSave(), 0);
+  EXPECT_TRUE(accept.directory.startsWith('/')) << accept.directory.toStdString();
+  EXPECT_TRUE(dialog.FileName.starts_with('/')) << dialog.FileName;
+}
+
 }  // namespace
 }  // namespace kobiki

@@ -92,7 +92,9 @@ TEST_F(ExtractTest, ExtractSelectedDialogSettings) {
   EXPECT_EQ(shown.title, "作業ディレクトリ");
   EXPECT_EQ(shown.flags, 4);
   EXPECT_TRUE(shown.cancelError);
-  EXPECT_EQ(shown.fileName, ":34:56");  // the last 6 characters of row 0
+  // The last 6 characters of row 0, ":34:56", as a plain name: a file
+  // dialog reads a leading ':' as a resource path and not as a file.
+  EXPECT_EQ(shown.fileName, "34:56");
   EXPECT_EQ(shown.initDir, "/from/before");
   EXPECT_EQ(shown.defaultExt, "LZH");
   EXPECT_EQ(fake.dialog.FileName, "/work/X.TXT");  // left for DeleteSelected
