@@ -72,7 +72,6 @@ for round in 1 2; do
   t_dialog="$(now)"
   [ "$round" -eq 1 ] && shot progress-dialog
   samples=0 changes=0 last=""
-  t_first="" t_last=""
   while true; do
     sum="$(import -window "$dialog" rgb:- 2>/dev/null | md5sum | cut -c1-32)" || break
     [ -n "$(progress_window)" ] || break

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the person-level tests: each runs as
 #   <test>.sh <build folder>
 # and drives build/kobiki as a person does, with keys and clicks sent by
@@ -57,7 +58,8 @@ start_display() {
     sleep 0.1
   done
   [ -s "$WORK/display" ] || { cat "$WORK/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$WORK/display")"
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
   for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     sleep 0.1
