@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMessageBox>
+#include <QWidget>
 
 #include "app/program_options.h"
 
@@ -14,7 +15,13 @@ WaitCursor::~WaitCursor() { Set(kDefault); }
 void WaitCursor::Set(int pointer) {
   const bool wait = pointer == kHourglass;
   if (wait == waiting_) return;
-  if (wait) {
+  if (window_) {
+    if (wait) {
+      window_->setCursor(Qt::WaitCursor);
+    } else {
+      window_->unsetCursor();
+    }
+  } else if (wait) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
     QApplication::restoreOverrideCursor();

@@ -8,14 +8,18 @@ class QWidget;
 
 namespace kobiki {
 
-// Hourglass 11 is Qt's wait cursor over the whole application; default 0
-// takes it away again. Setting the same pointer twice changes nothing.
+// Hourglass 11 is Qt's wait cursor over `window` (the main window, so a
+// progress dialog over it keeps the normal pointer for キャンセル), or over
+// the whole application when there is none; default 0 takes it away
+// again. Setting the same pointer twice changes nothing.
 class WaitCursor : public MousePointer {
  public:
+  explicit WaitCursor(QWidget* window = nullptr) : window_(window) {}
   ~WaitCursor() override;
   void Set(int pointer) override;
 
  private:
+  QWidget* window_;
   bool waiting_ = false;
 };
 

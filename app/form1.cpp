@@ -1,12 +1,14 @@
 #include "app/form1.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -16,6 +18,7 @@
 #include "app/kobiki_icon.xpm"
 #include "app/list_font.h"
 #include "app/list_size.h"
+#include "app/program_options.h"
 #include "app/twips.h"
 #include "commands/delete_entries.h"
 #include "commands/drop_files.h"
@@ -38,9 +41,12 @@ Form1::Form1(Archiver& engine)
       list1_(new ListBoxView),
       label1_(new QLabel),
       cmDialog1_(this),
+      screen_(this),
       messages_(this),
+      progress_(this),
       window_{vars_,      *list1_,   cmDialog1_, screen_, messages_,
-              clipboard_, programs_, folder_,    engine,  reinterpret_cast<uintptr_t>(this)},
+              clipboard_, programs_, folder_,    engine,  reinterpret_cast<uintptr_t>(this),
+              progress_},
       question_(this) {
   setWindowTitle("Kobiki Ver.97.04");
   setWindowIcon(QIcon(QPixmap(kobiki_icon_xpm)));
@@ -64,11 +70,12 @@ void Form1::BuildMenu() {
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, std::move(run));
   };
-  item("OPEN", "ｵｰﾌﾟﾝ(&O)", [this] { OpenArchive(window_); });
-  item("FREE", "解凍(&F)", [this] { ExtractSelected(window_); });
-  item("ALLF", "全解凍(&A)", [this] { ExtractAll(window_); });
-  item("DEL", "削除(&D)", [this] { DeleteSelected(window_); });
-  item("READ", "ﾃｷｽﾄ読込(&R)", [this] { ViewSelected(window_, kOutsideEditorPrefix); });
+  item("OPEN", "ｵｰﾌﾟﾝ(&O)", [this] { RunCommand([this] { OpenArchive(window_); }); });
+  item("FREE", "解凍(&F)", [this] { RunCommand([this] { ExtractSelected(window_); }); });
+  item("ALLF", "全解凍(&A)", [this] { RunCommand([this] { ExtractAll(window_); }); });
+  item("DEL", "削除(&D)", [this] { RunCommand([this] { DeleteSelected(window_); }); });
+  item("READ", "ﾃｷｽﾄ読込(&R)",
+       [this] { RunCommand([this] { ViewSelected(window_, kOutsideEditorPrefix); }); });
   files->addSeparator()->setObjectName("NON");
   item("END", "終了(&X)", [this] { ExitProgram(); });
 }
@@ -95,8 +102,10 @@ void Form1::PlaceControls() {
       list1_->frameWidth() +
       list1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list1_) + 1;
   label1_->setContentsMargins(textInset, 0, 0, 0);
-  connect(list1_, &QListView::doubleClicked, this,
-          [this] { ViewSelected(window_, kNotepadPrefix); });
+  // A double-click, or Enter for a person without a mouse, views the entry.
+  const auto view = [this] { RunCommand([this] { ViewSelected(window_, kNotepadPrefix); }); };
+  connect(list1_, &QListView::doubleClicked, this, view);
+  list1_->SetEnterAction(view);
 }
 
 void Form1::ResizeList() {
@@ -110,12 +119,46 @@ void Form1::ResizeList() {
 
 void Form1::ExitProgram() { close(); }
 
+void Form1::RunCommand(const std::function<void()>& command) {
+  if (progress_.Running()) return;
+  command();
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    close();
+  }
+}
+
+QString Form1::CloseQuestion() const { return "処理の途中です。キャンセルして終了しますか?"; }
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (!progress_.Running()) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  if (closeAfterRun_) return;  // cancelling already: the window closes when the run ends
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      this, kProductName, CloseQuestion(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return;
+  if (progress_.Running()) {
+    progress_.Cancel();
+    closeAfterRun_ = true;
+  } else {
+    close();  // the run ended while the question stood
+  }
+}
+
 QMimeData* Form1::DragDataForSelectedRows() {
   const std::vector<std::string> files = ExtractSelectedForDrag(window_, dragFolders_);
   return files.empty() ? nullptr : DragDataForFiles(files);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  // Nothing is taken while a command runs; the drop may come again after.
+  if (progress_.Running()) {
+    event->ignore();
+    return;
+  }
   if (MeaningOfDrop(DroppedFiles(*event->mimeData()), vars_.ArchivePath) == DropMeaning::kNothing) {
     event->ignore();
     return;
@@ -126,13 +169,18 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
+  if (progress_.Running()) {
+    event->ignore();
+    return;
+  }
   std::vector<std::string> files = DroppedFiles(*event->mimeData());
   event->setDropAction(Qt::CopyAction);
   event->accept();
   // The drop returns first: the program it came from waits for it to end,
   // and would wait through the question otherwise.
-  QTimer::singleShot(0, this,
-                     [this, files = std::move(files)] { DropFiles(window_, question_, files); });
+  QTimer::singleShot(0, this, [this, files = std::move(files)] {
+    RunCommand([&] { DropFiles(window_, question_, files); });
+  });
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include "app/file_dialog.h"
 #include "app/list_box_view.h"
 #include "app/programs/program_starter_linux.h"
+#include "app/progress_dialog.h"
 #include "archiver/ports.h"
 #include "archiver/shared_variables.h"
 #include "commands/drag_out.h"
@@ -31,6 +32,8 @@ class Form1 : public QMainWindow {
   ListBoxView& List1() { return *list1_; }
   QLabel& Label1() { return *label1_; }
   FileDialog& CMDialog1() { return cmDialog1_; }
+  ProgressDialog& Work() { return progress_; }
+  QString CloseQuestion() const;
   double DotsPerInch() const { return dotsPerInch_; }
 
   // Fits List1 to the window's outer size.
@@ -47,11 +50,16 @@ class Form1 : public QMainWindow {
   // Files dropped on the window are opened or added (commands/drop_files.h).
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Closing while a command runs asks whether to cancel it first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   int Px(int twips) const;
   void BuildMenu();
   void PlaceControls();
+  // Runs a command of the menu or the list, unless one is under way: its
+  // runs let events through to paint, and those must start nothing else.
+  void RunCommand(const std::function<void()>& command);
 
   double dotsPerInch_;
   SharedVariables vars_;
@@ -63,8 +71,10 @@ class Form1 : public QMainWindow {
   DesktopClipboard clipboard_;
   LinuxProgramStarter programs_;
   ProcessFolder folder_;
+  ProgressDialog progress_;
   Window window_;
   YesNoBox question_;
+  bool closeAfterRun_ = false;
   DragFolders dragFolders_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/list_box_view.h"
 
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <iterator>
 
@@ -72,6 +73,18 @@ void ListBoxView::SetDragData(std::function<QMimeData*()> make) {
   makeDragData_ = std::move(make);
   setDragEnabled(static_cast<bool>(makeDragData_));
   setDragDropMode(makeDragData_ ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+}
+
+void ListBoxView::SetEnterAction(std::function<void()> action) { enterAction_ = std::move(action); }
+
+void ListBoxView::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && enterAction_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    enterAction_();
+    return;
+  }
+  // Arrows, Shift and Ctrl selection, Home, End and the page keys stay Qt's.
+  QListView::keyPressEvent(event);
 }
 
 void ListBoxView::startDrag(Qt::DropActions) {

@@ -44,13 +44,17 @@ class ListBoxView : public QListView, public ListBox {
   // Rows dragged out carry what `make` returns (null: no drag), and are
   // only ever copied.
   void SetDragData(std::function<QMimeData*()> make);
+  // Enter (either key) runs `action`, as a double-click does.
+  void SetEnterAction(std::function<void()> action);
 
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   RowModel model_;
   std::function<QMimeData*()> makeDragData_;
+  std::function<void()> enterAction_;
 };
 
 }  // namespace kobiki

@@ -104,6 +104,37 @@ class CurrentFolder {
   virtual bool ChangeTo(const std::string& folder) = 0;
 };
 
+// Where a command shows how far its runs have come, with a way out
+// (キャンセル). One Begin and one End frame all the runs of one command,
+// so a command of a hundred short runs gets one dialog, not a hundred.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  // A command starts runs that handle about `totalBytes` bytes in all;
+  // `doing` says what it does ("解凍しています").
+  virtual void Begin(const std::string& doing, uint64_t totalBytes) = 0;
+  // Between blocks of a run: bytes the command has handled over all its
+  // runs so far, and the entry in hand. Returns false once the user has
+  // cancelled; the run then stops.
+  virtual bool Update(uint64_t bytesDone, const std::string& entry) = 0;
+  // Whether the user has cancelled since Begin: no further run starts.
+  virtual bool Cancelled() const = 0;
+  virtual void End() = 0;
+};
+
+// Shows nothing and is never cancelled: for a Window made without one.
+inline Progress& QuietProgress() {
+  class Quiet : public Progress {
+   public:
+    void Begin(const std::string&, uint64_t) override {}
+    bool Update(uint64_t, const std::string&) override { return true; }
+    bool Cancelled() const override { return false; }
+    void End() override {}
+  };
+  static Quiet quiet;
+  return quiet;
+}
+
 // The engine's entry points, behind an interface so tests can fake them.
 class Archiver {
  public:
@@ -112,6 +143,10 @@ class Archiver {
                         int32_t size) = 0;
   virtual int32_t OutputSize() = 0;
   virtual int32_t SetCursorMode(int32_t mode) = 0;
+  // While set, each run reports to `progress` between its blocks and ends
+  // with kUnlhaCancelled when it answers false; null stops the reports.
+  // The bytes of every run since it was set add up.
+  virtual void ReportTo(Progress* progress) = 0;
 };
 
 // Everything a command works on, bundled.
@@ -126,6 +161,7 @@ struct Window {
   CurrentFolder& Folder;
   Archiver& Engine;
   uintptr_t handle = 0;
+  Progress& Work = QuietProgress();
 };
 
 }  // namespace kobiki

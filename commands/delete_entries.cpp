@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archiver/hourglass.h"
+#include "archiver/shown_progress.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/prepare_output_buffer.h"
@@ -17,10 +18,17 @@ using EntrySet = std::set<std::string>;
 // Deletes the entry of every selected row and gives the entries now gone.
 // A listed path names every entry that has it, so one run removes them
 // all and a second row with the same path needs no run of its own.
+// A cancel stops the pass: the archive being rewritten stays as it was,
+// and the entries of earlier runs are gone.
 EntrySet DeletePass(Window& window) {
   EntrySet deleted;
   const std::string folderText = FolderTextOf(window.CMDialog1.FileName);
-  for (const std::string& entry : SelectedEntries(window.List1)) {
+  const std::vector<std::string> entries = SelectedEntries(window.List1);
+  // Each run copies what the archive keeps: about its packed bytes.
+  const ShownProgress progress(window, "削除しています",
+                               AllEntryBytes(window.List1).packed * entries.size());
+  for (const std::string& entry : entries) {
+    if (progress.Cancelled()) break;
     if (deleted.count(entry)) continue;
     if (RunOrReport(window, DeleteEntryCommand(window.vars.ArchivePath, folderText, entry))) {
       deleted.insert(entry);

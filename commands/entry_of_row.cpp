@@ -55,4 +55,52 @@ std::vector<std::string> SelectedEntries(const ListBox& list) {
   return entries;
 }
 
+namespace {
+
+// The next blank-separated field of `text` from `pos`, read as a number
+// with its grouping commas dropped; 0 when it holds anything else.
+uint64_t NextSize(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  uint64_t value = 0;
+  bool digits = false;
+  for (; pos < text.size() && text[pos] != ' '; ++pos) {
+    const char c = text[pos];
+    if (c == ',') continue;
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    digits = true;
+  }
+  return digits ? value : 0;
+}
+
+}  // namespace
+
+RowSizes SizesOfRow(const ListRow& row) {
+  const std::string_view text = row.text;
+  std::size_t pos = FirstCharacters(text, kNameColumns).size();
+  RowSizes sizes;
+  sizes.original = NextSize(text, pos);
+  sizes.packed = NextSize(text, pos);
+  return sizes;
+}
+
+uint64_t SelectedBytes(const ListBox& list) {
+  uint64_t bytes = 0;
+  for (int i = 0; i < list.RowCount(); ++i) {
+    if (list.IsSelected(i) && EntryOfRow(list.Row(i))) bytes += SizesOfRow(list.Row(i)).original;
+  }
+  return bytes;
+}
+
+RowSizes AllEntryBytes(const ListBox& list) {
+  RowSizes all;
+  for (int i = 0; i < list.RowCount(); ++i) {
+    if (!EntryOfRow(list.Row(i))) continue;
+    const RowSizes sizes = SizesOfRow(list.Row(i));
+    all.original += sizes.original;
+    all.packed += sizes.packed;
+  }
+  return all;
+}
+
 }  // namespace kobiki

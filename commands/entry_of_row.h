@@ -1,6 +1,7 @@
 // Which archive entries the rows of List1 stand for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,21 @@ std::optional<std::string> EntryOfRow(const ListRow& row);
 // they were selected in. A selected row that names no entry adds nothing;
 // rows that share a listed path give it once each.
 std::vector<std::string> SelectedEntries(const ListBox& list);
+
+// The sizes a row shows after its 12 name columns, commas dropped: the
+// entry's original and packed bytes; 0 for a size the row does not show.
+struct RowSizes {
+  uint64_t original = 0;
+  uint64_t packed = 0;
+};
+RowSizes SizesOfRow(const ListRow& row);
+
+// What a command's runs will handle, read from the rows for its progress:
+// the original bytes of the selected rows that name an entry.
+uint64_t SelectedBytes(const ListBox& list);
+
+// The original and the packed bytes of every row that names an entry.
+RowSizes AllEntryBytes(const ListBox& list);
 
 // The first `count` characters of UTF-8 `text` (all of it when shorter).
 std::string_view FirstCharacters(std::string_view text, int count);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archiver/hourglass.h"
+#include "archiver/shown_progress.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/prepare_output_buffer.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char kFilter[] = "全てのﾌｧｲﾙ(*.*)|*.*|";
 constexpr char kTitle[] = "作業ディレクトリ";
+constexpr char kExtracting[] = "解凍しています";
 
 // The text of row 0, or empty text for an empty list.
 std::string FirstRowText(const ListBox& list) {
@@ -40,8 +42,10 @@ void ExtractSelected(Window& window) {
 
   PrepareOutputBuffer(window.vars);
   const Hourglass hourglass(window.Screen);
+  const ShownProgress progress(window, kExtracting, SelectedBytes(window.List1));
   const std::string folderText = FolderTextOf(dialog.FileName);
   for (const std::string& entry : SelectedEntries(window.List1)) {
+    if (progress.Cancelled()) break;
     RunOrReport(window, ExtractEntryCommand(window.vars.ArchivePath, folderText, entry));
   }
 }
@@ -56,6 +60,7 @@ void ExtractAll(Window& window) {
 
   PrepareOutputBuffer(window.vars);
   const Hourglass hourglass(window.Screen);
+  const ShownProgress progress(window, kExtracting, AllEntryBytes(window.List1).original);
   RunOrReport(window, ExtractAllCommand(window.vars.ArchivePath, FolderTextOf(dialog.FileName)));
 }
 

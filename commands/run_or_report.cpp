@@ -2,12 +2,14 @@
 
 #include "archiver/failure_message.h"
 #include "archiver/run_archiver.h"
+#include "lha/result.h"
 
 namespace kobiki {
 
 bool RunOrReport(Window& window, const std::string& commandLine) {
-  if (RunArchiver(window, commandLine) == 0) return true;
-  ShowArchiverFailure(window);
+  const int32_t result = RunArchiver(window, commandLine);
+  if (result == 0) return true;
+  if (result != kUnlhaCancelled) ShowArchiverFailure(window);
   return false;
 }
 

@@ -8,7 +8,8 @@
 namespace kobiki {
 
 // Runs `commandLine`; on a non-zero result shows "err" with the engine's
-// sentence and returns false.
+// sentence and returns false. A run the user cancelled returns false and
+// shows nothing: the user knows, and nothing went wrong.
 bool RunOrReport(Window& window, const std::string& commandLine);
 
 }  // namespace kobiki

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archiver/hourglass.h"
+#include "archiver/shown_progress.h"
 #include "commands/command_lines.h"
 #include "commands/entry_of_row.h"
 #include "commands/prepare_output_buffer.h"
@@ -40,7 +41,9 @@ void StartEditor(Window& window, const std::string& program, const std::string& 
 }
 
 void ViewEntries(Window& window, const std::string& folderText, const std::string& program) {
+  const ShownProgress progress(window, "解凍しています", SelectedBytes(window.List1));
   for (const std::string& entry : SelectedEntries(window.List1)) {
+    if (progress.Cancelled()) break;
     // After a failed extraction the path holds an older copy, nothing, or
     // something planted there (a link out of the folder): never the entry,
     // so no editor is opened on it.

@@ -17,6 +17,7 @@
 #include "app/tests/qt_test_support.h"
 #include "app/twips.h"
 #include "archiver/testing/fake_window.h"
+#include "testing/temp_folder.h"
 
 namespace kobiki {
 namespace {
@@ -196,6 +197,71 @@ TEST_F(Form1Test, ExtractItemsAskForTheFolderAndDeleteRunsTheEngine) {
   ASSERT_EQ(archiver.commandLines.size(), 1u);
   EXPECT_EQ(archiver.commandLines[0].substr(0, 17), "d /arc/tools.lzh ");
   EXPECT_NE(archiver.commandLines[0].find("A.TXT"), std::string::npos);
+}
+
+// Without a mouse: Enter views the entry as a double-click does; arrows,
+// Shift and Ctrl select as in any list.
+TEST_F(Form1Test, EnterOnTheListViewsTheSelectedEntryAsADoubleClickDoes) {
+  const QString startFolder = QDir::currentPath();  // the view moves into its folder
+  const testing::TempFolder temp;
+  form.window().vars.ArchivePath = "/arc/A.LZH";
+  form.window().vars.ReadmePath = temp / "readme.txt";
+  form.List1().AddRow({"A.TXT", std::string("A.TXT"), false});
+  form.List1().AddRow({"B.TXT", std::string("B.TXT"), false});
+  // The extraction fails, so no editor starts: the run is what is checked.
+  archiver.respond = [](const std::string&) { return testing::FakeArchiver::Answer{1, ""}; };
+  form.show();
+  form.List1().setFocus();
+  QTest::keyClick(&form.List1(), Qt::Key_Down);
+  {
+    testing::ModalDriver driver([](QWidget* modal) { modal->close(); });
+    QTest::keyClick(&form.List1(), Qt::Key_Return);
+    QTest::keyClick(&form.List1(), Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  const std::string line = "x -c /arc/A.LZH " + temp.path().string() + "/ ";
+  EXPECT_EQ(archiver.commandLines, (std::vector<std::string>{line + "A.TXT", line + "A.TXT"}));
+
+  archiver.commandLines.clear();
+  {
+    testing::ModalDriver driver([](QWidget* modal) { modal->close(); });
+    emit form.List1().doubleClicked(form.List1().model()->index(0, 0));
+  }
+  EXPECT_EQ(archiver.commandLines, (std::vector<std::string>{line + "A.TXT"}));
+  QDir::setCurrent(startFolder);
+}
+
+TEST_F(Form1Test, ArrowsShiftAndCtrlSelectAsInAnyList) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
+    form.List1().AddRow({name, std::string(name), false});
+  form.show();
+  ListBoxView& list = form.List1();
+  list.setFocus();
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < list.RowCount(); ++i)
+      if (list.IsSelected(i)) rows.push_back(i);
+    return rows;
+  };
+  QTest::keyClick(&list, Qt::Key_Down);  // the first row becomes current and selected
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(selected(), (std::vector<int>{3}));
+  QTest::keyClick(&list, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(&list, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+  QTest::keyClick(&list, Qt::Key_Home);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  // The list is the one control that takes focus: Tab and Shift+Tab keep it.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&list, Qt::Key_Tab);
+  EXPECT_TRUE(list.hasFocus());
+  QTest::keyClick(&list, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(list.hasFocus());
 }
 
 }  // namespace

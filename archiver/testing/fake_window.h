@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archiver/ports.h"
+#include "lha/result.h"
 
 namespace kobiki::testing {
 
@@ -147,6 +148,40 @@ class FakeCurrentFolder : public CurrentFolder {
   EventLog& log_;
 };
 
+// Records a command's progress in its own list (the shared log keeps the
+// window's effects); `beganAt` and `endedAt` give where Begin and End
+// stood in the shared log. Cancels from the `cancelAtUpdate`-th Update on
+// (counted from 0 over the whole command; -1: never).
+class FakeProgress : public Progress {
+ public:
+  explicit FakeProgress(EventLog& log) : log_(log) {}
+  std::vector<std::string> events;  // "begin 解凍しています 3702", "update 1234 README.TXT", "end"
+  int cancelAtUpdate = -1;
+  std::size_t beganAt = 0, endedAt = 0;
+
+  void Begin(const std::string& doing, uint64_t totalBytes) override {
+    events.push_back("begin " + doing + " " + std::to_string(totalBytes));
+    beganAt = log_.size();
+    updates_ = 0;
+    cancelled_ = false;
+  }
+  bool Update(uint64_t bytesDone, const std::string& entry) override {
+    events.push_back("update " + std::to_string(bytesDone) + " " + entry);
+    if (updates_++ == cancelAtUpdate) cancelled_ = true;
+    return !cancelled_;
+  }
+  bool Cancelled() const override { return cancelled_; }
+  void End() override {
+    events.push_back("end");
+    endedAt = log_.size();
+  }
+
+ private:
+  EventLog& log_;
+  int updates_ = 0;
+  bool cancelled_ = false;
+};
+
 // Answers every Unlha call through `respond` (default: success, no output)
 // and records the command lines.
 class FakeArchiver : public Archiver {
@@ -164,11 +199,19 @@ class FakeArchiver : public Archiver {
   std::vector<int32_t> sizes;
   int32_t cursorMode = -1;
 
+  // While a progress is set, each run reports `runBytes` bytes in two
+  // halves, naming its command line as the entry; a cancel answered there
+  // ends the run as the engine does.
+  uint64_t runBytes = 100;
+
   int32_t Unlha(uintptr_t, const std::string& commandLine, char* output, int32_t size) override {
     commandLines.push_back(commandLine);
     sizes.push_back(size);
     log_.push_back("unlha " + commandLine);
     Answer answer = respond(commandLine);
+    if (progress_ && !Report(commandLine)) {
+      answer = {kUnlhaCancelled, "Cancelled; nothing of the entry in hand was kept.\n"};
+    }
     needed_ =
         answer.wholeSize > 0 ? answer.wholeSize : static_cast<int32_t>(answer.output.size()) + 1;
     if (size > 0 && output) {
@@ -184,10 +227,23 @@ class FakeArchiver : public Archiver {
     log_.push_back("cursor mode " + std::to_string(mode));
     return 0;
   }
+  void ReportTo(Progress* progress) override {
+    progress_ = progress;
+    done_ = 0;
+  }
 
  private:
+  bool Report(const std::string& commandLine) {
+    for (uint64_t part : {runBytes / 2, runBytes}) {
+      if (!progress_->Update(done_ + part, commandLine)) return false;
+    }
+    done_ += runBytes;
+    return true;
+  }
   EventLog& log_;
   int32_t needed_ = 0;
+  Progress* progress_ = nullptr;
+  uint64_t done_ = 0;
 };
 
 // All fakes wired into one Window.
@@ -202,7 +258,9 @@ struct FakeWindow {
   FakeProgramStarter programs{log};
   FakeCurrentFolder folder{log};
   FakeArchiver archiver{log};
-  Window window{vars, list, dialog, pointer, messages, clipboard, programs, folder, archiver, 0};
+  FakeProgress progress{log};
+  Window window{vars,     list,   dialog,   pointer, messages, clipboard,
+                programs, folder, archiver, 0,       progress};
 };
 
 }  // namespace kobiki::testing
