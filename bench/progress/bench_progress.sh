@@ -2,8 +2,8 @@
 # Progress figures of a 1 GB extraction (全解凍) in the real window under
 # Xvfb, driven as a person does it (Alt+F A, a folder typed, Enter):
 #   - when the progress dialog appears after Enter (aim: 0.5 to 0.6 s);
-#   - how often its picture changes while the bar runs (aim: 5 a second at
-#     least), sampled by grabbing the dialog as fast as the X server allows;
+#   - how often the bar moves (aim: 5 a second at least), sampled by
+#     grabbing the dialog as fast as the X server allows;
 #   - how long a cancel (Escape on the dialog, as キャンセル) takes until the
 #     dialog is gone and the entry being written is removed (aim: 0.2 s);
 #   - throughput of the window's extraction against kobiki-lha's, which
@@ -56,10 +56,10 @@ progress_window() {
 start_kobiki "$FILES" "$archive"
 main_window >/dev/null
 
-# 1. A whole extraction with progress: when the dialog appears, how often
-# its picture changes, how long the whole takes.
-best_window=""
-for round in 1 2; do
+# One whole 全解凍 with progress: when the dialog appears and how long the
+# whole takes; with "grab", also how often the bar moves. Sets $run.
+window_round() {
+  local grab="$1" dialog t0 t_dialog t_gone samples running
   start_extract_all "$FILES/out"
   t0="$(now)"
   xdotool key Return
@@ -70,35 +70,62 @@ for round in 1 2; do
     [ "$(elapsed "$t0" "$(now)" | cut -d. -f1)" -ge 30 ] && die "no progress dialog within 30 s"
   done
   t_dialog="$(now)"
-  [ "$round" -eq 1 ] && shot progress-dialog
-  samples=0 changes=0 last=""
-  while true; do
-    sum="$(import -window "$dialog" rgb:- 2>/dev/null | md5sum | cut -c1-32)" || break
-    [ -n "$(progress_window)" ] || break
-    samples=$((samples + 1))
-    if [ -n "$last" ] && [ "$sum" != "$last" ]; then changes=$((changes + 1)); fi
-    last="$sum"
-  done
+  rm -rf "$WORK/grabs" && mkdir -p "$WORK/grabs"
+  samples=0
+  if [ "$grab" = grab ]; then
+    shot progress-dialog
+    # Grabs of the dialog, kept for afterwards so that looking at them does
+    # not slow the grabbing.
+    while true; do
+      # A grab of a window that goes away meanwhile may never return.
+      timeout 1 import -window "$dialog" "ppm:$WORK/grabs/$samples.ppm" 2>/dev/null || true
+      [ -n "$(progress_window)" ] || break
+      if [ -s "$WORK/grabs/$samples.ppm" ]; then samples=$((samples + 1)); fi
+    done
+  else
+    while [ -n "$(progress_window)" ]; do sleep 0.02; done
+  fi
   t_gone="$(now)"
-  for _ in $(seq 100); do [ -z "$(progress_window)" ] && break; sleep 0.05; done
+  local size
   size="$(find "$FILES/out" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')"
   [ "$size" -eq "$total" ] || fail "the window extracted $size bytes, not $total"
   run="$(elapsed "$t0" "$t_gone")"
   running="$(elapsed "$t_dialog" "$t_gone")"
-  echo "window round $round: dialog after $(elapsed "$t0" "$t_dialog") s;" \
-    "$changes picture changes in $samples grabs over $running s" \
-    "($(echo "$changes $running" | awk '{ printf "%.1f", $1 / $2 }') a second," \
-    "$(echo "$samples $running" | awk '{ printf "%.1f", $1 / $2 }') grabs a second);" \
-    "whole extraction $run s"
-  if [ -z "$best_window" ] || awk "BEGIN { exit !($run < $best_window) }"; then best_window="$run"; fi
+  echo "window ($grab): dialog after $(elapsed "$t0" "$t_dialog") s;" \
+    "whole extraction $run s, $(echo "$total $run" | awk '{ printf "%.0f", $1 / $2 / 1048576 }') MiB/s"
   rm -rf "$FILES/out"
-done
+  [ "$grab" = grab ] || return 0
+  # The bar's filled length in each grab: the highlight-coloured pixels of
+  # the line through the bar (the line with most of them in the last grab).
+  bar_lengths() {
+    convert "$1" ${2:+-crop "10000x1+0+$2" +repage} txt:- 2>/dev/null | awk -F'[,:() ]+' '
+      /^[0-9]/ { if ($5 + 0 > 150 && $5 + 0 > $3 + 60) n[$2]++ }
+      END { for (y in n) print y, n[y] }'
+  }
+  local bar_y moves=0 last="" length i
+  bar_y="$(bar_lengths "$WORK/grabs/$((samples - 1)).ppm" | sort -k2 -n | tail -n1 | cut -d' ' -f1)"
+  for i in $(seq 0 $((samples - 1))); do
+    length="$(bar_lengths "$WORK/grabs/$i.ppm" "$bar_y" | cut -d' ' -f2)"
+    if [ -n "$last" ] && [ "$length" != "$last" ]; then moves=$((moves + 1)); fi
+    last="$length"
+  done
+  echo "  the bar moved $moves times in $samples grabs over $running s" \
+    "($(echo "$moves $running" | awk '{ printf "%.1f", $1 / $2 }') a second," \
+    "grabbed $(echo "$samples $running" | awk '{ printf "%.1f", $1 / $2 }') times a second)"
+}
 
-# 2. Without progress, the same engine in the shell tool.
-best_tool=""
-for round in 1 2; do
+# 1. When the dialog appears and how often the bar moves.
+window_round grab
+
+# 2. Throughput: the window with progress against the same engine in the
+# shell tool without (standard error not a terminal), alternately, with
+# nothing grabbing the screen meanwhile.
+best_window="" best_tool=""
+for _ in 1 2; do
+  window_round plain
+  if [ -z "$best_window" ] || awk "BEGIN { exit !($run < $best_window) }"; then best_window="$run"; fi
   run="$(tool_seconds)"
-  echo "kobiki-lha round $round: $run s"
+  echo "kobiki-lha: $run s"
   if [ -z "$best_tool" ] || awk "BEGIN { exit !($run < $best_tool) }"; then best_tool="$run"; fi
 done
 echo "throughput with progress / without: $(echo "$best_tool $best_window" |
