@@ -56,7 +56,9 @@ void ProgressDialog::Show() {
   dialog.setRange(0, totalBytes_ > 0 ? kBarSteps : 0);
   dialog.setCancelButtonText("キャンセル");
   dialog.setMinimumWidth(360);
+  // キャンセル, Esc and closing the dialog all cancel.
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this] { cancelled_ = true; });
+  QObject::connect(&dialog, &QDialog::rejected, &dialog, [this] { cancelled_ = true; });
   dialog.show();
 }
 

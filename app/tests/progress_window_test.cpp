@@ -21,6 +21,7 @@
 #include "app/engine_archiver.h"
 #include "app/form1.h"
 #include "app/tests/qt_test_support.h"
+#include "commands/add_files.h"
 #include "commands/open_archive.h"
 #include "testing/files.h"
 #include "testing/run_engine.h"
@@ -85,6 +86,7 @@ struct Person {
   std::vector<std::string> messages;
   std::vector<QString> progressLabels;
   bool cancelProgress = false;
+  bool escapeProgress = false;
   bool progressCursorNormal = true;
   bool closeAnswer = false;  // to the question on close
   std::vector<std::string> questions;
@@ -95,6 +97,7 @@ struct Person {
       progressLabels.push_back(progress->labelText());
       progressCursorNormal =
           !progress->testAttribute(Qt::WA_SetCursor) && QApplication::overrideCursor() == nullptr;
+      if (escapeProgress) QTest::keyClick(progress, Qt::Key_Escape);
       if (cancelProgress) {
         QPushButton* button = progress->findChild<QPushButton*>();
         if (button) {
@@ -211,6 +214,15 @@ TEST_F(ProgressWindowTest, ThePressedCancelStopsTheCommandAndShowsNoErr) {
   EXPECT_LT(WholeFilesOut(), kEntries);
 }
 
+TEST_F(ProgressWindowTest, EscOnTheDialogCancelsToo) {
+  SelectAll();
+  person.escapeProgress = true;
+  Choose("FREE");
+  EXPECT_EQ(person.progressLabels.size(), 1u);
+  EXPECT_TRUE(person.messages.empty());
+  EXPECT_LT(WholeFilesOut(), kEntries);
+}
+
 TEST_F(ProgressWindowTest, CancelAtTheStartMiddleAndEndOfExtraction) {
   struct When {
     const char* name;
@@ -259,6 +271,29 @@ TEST_F(ProgressWindowTest, ACancelledDeletionLeavesTheArchiveByteForByte) {
   EXPECT_EQ(form.List1().RowCount(), kEntries + 1);
   EXPECT_TRUE(person.messages.empty());
   EXPECT_TRUE(testing::FilesBelow(temp.path()).size() == 1u);  // no rewrite left behind
+}
+
+TEST_F(ProgressWindowTest, ACancelledAddLeavesTheArchiveByteForByteAndAddsNoMore) {
+  const std::string before = ReadFile(Archive());
+  for (int i = 0; i < 3; ++i) {
+    const fs::path file = temp.path() / ("new" + std::to_string(i) + ".txt");
+    WriteFile(file, testing::SampleText(kEntryBytes, 200 + i));
+    form.window().vars.Words[i + 1] = file.string();
+  }
+  person.extractTo = Archive().string();  // the archive chosen in the save dialog
+  engine.hook = [&](int report) {
+    if (report == 3) form.Work().Cancel();
+  };
+  {
+    testing::ModalDriver driver(std::ref(person), 60000);
+    AddFilesToArchive(form.window(), 3);
+    EXPECT_FALSE(driver.timedOut());
+  }
+  EXPECT_EQ(engine.reports, 4);  // the first file's run stopped; no second run started
+  EXPECT_EQ(ReadFile(Archive()), before);
+  EXPECT_TRUE(person.messages.empty());
+  // Only the archive and the three files: no rewrite left behind.
+  EXPECT_EQ(testing::FilesBelow(temp.path()).size(), 4u);
 }
 
 TEST_F(ProgressWindowTest, DuringARunNoOtherCommandStartsAndDropsAreRefused) {
