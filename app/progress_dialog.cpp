@@ -1,6 +1,7 @@
 #include "app/progress_dialog.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <algorithm>
@@ -53,6 +54,11 @@ void ProgressDialog::Show() {
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   dialog.setMinimumDuration(0);
+  // A bar of our own whose text we set: Qt's repaints only when its
+  // whole-percent text changes, so a large command's bar would stand
+  // still for seconds between moves.
+  bar_ = new QProgressBar;
+  dialog.setBar(bar_);
   dialog.setRange(0, totalBytes_ > 0 ? kBarSteps : 0);
   dialog.setCancelButtonText("キャンセル");
   dialog.setMinimumWidth(360);
@@ -67,7 +73,11 @@ void ProgressDialog::Refresh() {
     // The entry's name may be long; the dialog keeps its width.
     const QString entry = dialog_->fontMetrics().elidedText(entry_, Qt::ElideMiddle, 340);
     dialog_->setLabelText(doing_ + "\n" + entry);
-    if (totalBytes_ > 0) dialog_->setValue(BarValue(bytesDone_, totalBytes_));
+    if (totalBytes_ > 0) {
+      const int value = BarValue(bytesDone_, totalBytes_);
+      dialog_->setValue(value);
+      bar_->setFormat(QString::number(100.0 * value / kBarSteps, 'f', 1) + "%");
+    }
   }
   // Until the dialog shows, the window only paints: a click on it must not
   // start another command in the middle of this one.
@@ -77,6 +87,7 @@ void ProgressDialog::Refresh() {
 
 void ProgressDialog::End() {
   running_ = false;
+  bar_ = nullptr;
   dialog_.reset();
 }
 

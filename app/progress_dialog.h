@@ -13,6 +13,8 @@
 
 #include "archiver/ports.h"
 
+class QProgressBar;
+
 class QProgressDialog;
 class QWidget;
 
@@ -46,6 +48,7 @@ class ProgressDialog : public Progress {
 
   QWidget* parent_;
   std::unique_ptr<QProgressDialog> dialog_;
+  QProgressBar* bar_ = nullptr;  // owned by dialog_
   QElapsedTimer sinceBegin_;
   QElapsedTimer sinceRefresh_;
   QString doing_;

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "app/engine_archiver.h"
 #include "app/form1.h"
+#include "app/progress_dialog.h"
 #include "app/tests/qt_test_support.h"
 #include "commands/add_files.h"
 #include "commands/open_archive.h"
@@ -344,5 +347,24 @@ TEST(BarValueTest, BytesOfTheTotalInThousandths) {
   EXPECT_EQ(BarValue(uint64_t{1} << 62, uint64_t{1} << 63), 500);  // no overflow
 }
 
+// Qt redraws a bar only when its whole-percent text changes; with a text
+// to a tenth of a percent, the bar of a large command keeps moving.
+TEST(ProgressDialogTest, TheBarShowsTenthsOfAPercent) {
+  testing::Application();
+  ProgressDialog progress(nullptr);
+  progress.Begin("解凍しています", 1000000);
+  QThread::msleep(ProgressDialog::kShowAfterMs + 20);
+  progress.Update(1234, "a.txt");
+  ASSERT_NE(progress.Shown(), nullptr);
+  QProgressBar* bar = progress.Shown()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text(), "0.1%");
+  QThread::msleep(ProgressDialog::kRefreshMs + 10);
+  progress.Update(2345, "a.txt");
+  EXPECT_EQ(bar->text(), "0.2%");
+  progress.End();
+}
+
 }  // namespace
 }  // namespace kobiki
+
