@@ -367,4 +367,3 @@ TEST(ProgressDialogTest, TheBarShowsTenthsOfAPercent) {
 
 }  // namespace
 }  // namespace kobiki
-
