@@ -1,5 +1,6 @@
 // The shell tool, run as the shell runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "lha/command_line.h"
 #include "testing/archive_builder.h"
@@ -11,8 +12,15 @@
 namespace lha {
 namespace {
 
+using kobiki::testing::BuildArchive;
+using kobiki::testing::FilesBelow;
+using kobiki::testing::FixtureEntry;
 using kobiki::testing::ProgramRun;
+using kobiki::testing::ReadFile;
 using kobiki::testing::StoredFile;
+using kobiki::testing::TempFolder;
+using kobiki::testing::WriteFile;
+using Files = std::vector<std::string>;
 
 ProgramRun RunTool(const std::vector<std::string>& arguments) {
   return kobiki::testing::RunProgram(kobiki::testing::ToolProgram(arguments));
@@ -53,6 +61,48 @@ TEST(KobikiLhaTest, FailuresExitNonZeroWithASentence) {
       RunTool({"t", kobiki::testing::CorpusPath("regression/truncated.lzh")});
   EXPECT_NE(truncated.exitStatus, 0);
   EXPECT_NE(truncated.Output().find("GPL-2"), std::string::npos) << truncated;
+}
+
+// A word ending in '/' right after the archive is the base folder, with no
+// name after it too, for x and for a.
+TEST(KobikiLhaTest, AFolderWithoutNamesTakesEverything) {
+  TempFolder root;
+  FixtureEntry nested = StoredFile(2, "b.txt", "bee");
+  nested.directory = "sub\xFF";
+  const std::string archive = root / "arc.lzh";
+  WriteFile(archive, BuildArchive({StoredFile(2, "a.txt", "ay"), nested}));
+
+  const ProgramRun extract = RunTool({"x", archive, root / "out/"});
+  EXPECT_EQ(extract.exitStatus, 0) << extract;
+  EXPECT_EQ(FilesBelow(root / "out"), (Files{"a.txt", "sub/b.txt"}));
+
+  const std::string packed = root / "packed.lzh";
+  const ProgramRun add = RunTool({"a", packed, root / "out/"});
+  EXPECT_EQ(add.exitStatus, 0) << add;
+  const ProgramRun again = RunTool({"x", packed, root / "again/"});
+  EXPECT_EQ(again.exitStatus, 0) << again;
+  EXPECT_EQ(FilesBelow(root / "again"), (Files{"a.txt", "sub/b.txt"}));
+  EXPECT_EQ(ReadFile(root / "again/sub/b.txt"), "bee");
+}
+
+// As shell tools do: the closing failure sentence on standard error, the
+// listing and reports on standard output.
+TEST(KobikiLhaTest, TheClosingFailureSentenceGoesToStandardError) {
+  const ProgramRun missing = RunTool({"l", "/nonexistent/kobiki.lzh"});
+  EXPECT_NE(missing.exitStatus, 0);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("Cannot open"), std::string::npos) << missing;
+
+  const ProgramRun truncated =
+      RunTool({"l", kobiki::testing::CorpusPath("regression/truncated.lzh")});
+  EXPECT_NE(truncated.exitStatus, 0);
+  EXPECT_NE(truncated.out.find("Name"), std::string::npos) << truncated;  // the listing
+  EXPECT_EQ(truncated.err.find("Name"), std::string::npos) << truncated;
+  EXPECT_EQ(std::count(truncated.err.begin(), truncated.err.end(), '\n'), 1) << truncated;
+
+  const ProgramRun fine = RunTool({"l", kobiki::testing::CorpusPath("regression/dir.lzh")});
+  EXPECT_EQ(fine.exitStatus, 0) << fine;
+  EXPECT_EQ(fine.err, "");
 }
 
 TEST(KobikiLhaTest, QuotesOnlyWhatNeedsIt) {
