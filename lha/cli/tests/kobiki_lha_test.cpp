@@ -5,9 +5,11 @@
 #include "lha/command_line.h"
 #include "testing/archive_builder.h"
 #include "testing/files.h"
+#include "testing/packed_streams.h"
 #include "testing/paths.h"
 #include "testing/run_program.h"
 #include "testing/temp_folder.h"
+#include "testing/text_encoding.h"
 
 namespace lha {
 namespace {
@@ -103,6 +105,50 @@ TEST(KobikiLhaTest, TheClosingFailureSentenceGoesToStandardError) {
   const ProgramRun fine = RunTool({"l", kobiki::testing::CorpusPath("regression/dir.lzh")});
   EXPECT_EQ(fine.exitStatus, 0) << fine;
   EXPECT_EQ(fine.err, "");
+}
+
+// The six ways peers' archives differ, through the shell tool at once: a
+// MacBinary entry, a UTF-16 name, an OS/2 folder with data, a relative link
+// that climbs but stays inside, and a stored mode through the umask.
+TEST(KobikiLhaTest, PeersArchivesExtractAsTheyShould) {
+  TempFolder root;
+  FixtureEntry mac = StoredFile(1, "gpl-2.gz", "");
+  kobiki::testing::MacBinaryFile macFile;
+  macFile.data = "gzip bytes";
+  macFile.resource = "icons";
+  mac.data = kobiki::testing::MacBinary(macFile);
+  mac.osId = 'm';
+  FixtureEntry windows = StoredFile(2, "____.txt", "utf-16");
+  windows.extended.push_back({0x44, kobiki::testing::Utf16Le("名前.txt")});
+  FixtureEntry os2 = StoredFile(1, "", kobiki::testing::SingleMatchBlocks(1, 1, 4));
+  os2.directory = "subdir\xFF";
+  os2.method = "-lh5-";
+  os2.originalSize = 256;
+  os2.crc = kobiki::testing::Crc16OfRepeated(' ', 256);
+  os2.attribute = 0x10;
+  os2.osId = '2';
+  FixtureEntry hello = StoredFile(1, "hello.txt", "hello");
+  hello.directory =
+      "subdir\xFF"
+      "subdir2\xFF";
+  FixtureEntry file1 = StoredFile(2, "file1", "one");
+  file1.unixMode = 0100666;
+  FixtureEntry link = kobiki::testing::SymlinkEntry("symlink1", "../file1");
+  link.directory = "dir2\xFF";
+  const std::string archive = root / "peers.lzh";
+  WriteFile(archive, BuildArchive({mac, windows, os2, hello, file1, link}));
+
+  const mode_t previous = ::umask(022);
+  const ProgramRun run = RunTool({"x", archive, root / "out/"});
+  ::umask(previous);
+  ASSERT_EQ(run.exitStatus, 0) << run;
+  EXPECT_EQ(ReadFile(root / "out/gpl-2.gz"), "gzip bytes");
+  EXPECT_NE(run.out.find("resource fork of \"gpl-2.gz\""), std::string::npos) << run;
+  EXPECT_EQ(ReadFile(root / "out/名前.txt"), "utf-16");
+  EXPECT_EQ(ReadFile(root / "out/subdir/subdir2/hello.txt"), "hello");
+  EXPECT_EQ(ReadFile(root / "out/dir2/symlink1"), "one");
+  EXPECT_EQ(kobiki::testing::ModeOf(root / "out/file1"), 0644u);
+  EXPECT_EQ(RunTool({"t", archive}).exitStatus, 0);
 }
 
 TEST(KobikiLhaTest, QuotesOnlyWhatNeedsIt) {
