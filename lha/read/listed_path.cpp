@@ -140,12 +140,27 @@ bool IsAmigaFolderQuirk(const Entry& entry) {
          entry.rawName.empty() && !entry.rawDirectory.empty();
 }
 
+// Writers of the MS-DOS family, whose attribute byte is an MS-DOS
+// attribute. Amiga writers keep protection bits there (0x10: archived).
+bool HasMsdosAttribute(const Entry& entry) {
+  if (!entry.osId) return true;
+  switch (*entry.osId) {
+    case 'M':  // MS-DOS
+    case '2':  // OS/2
+    case 'W':  // Windows 95
+    case 'w':  // Windows NT
+      return true;
+    default:
+      return false;
+  }
+}
+
 // OS/2 archivers pack a folder's extended attributes as the folder entry's
 // data, with a compressing method; the MS-DOS attribute still says folder.
 // A stored Unix mode of another file type has the last word.
 bool IsAttributeFolder(const Entry& entry) {
   constexpr std::uint8_t kFolderAttribute = 0x10;
-  if (!(entry.msdosAttribute & kFolderAttribute)) return false;
+  if (!HasMsdosAttribute(entry) || !(entry.msdosAttribute & kFolderAttribute)) return false;
   return !entry.unixMode || (*entry.unixMode & S_IFMT) == 0 || S_ISDIR(*entry.unixMode);
 }
 

@@ -248,16 +248,25 @@ TEST(Os2FolderTest, AFolderAttributeMakesAFolderWhateverItsMethod) {
   EXPECT_TRUE(Contains(test.output, "subdir")) << test.output;
 }
 
-// A stored Unix mode of a regular file outweighs the attribute.
-TEST(Os2FolderTest, AUnixModeOfAFileOutweighsTheAttribute) {
-  TempFolder root;
-  FixtureEntry file = StoredFile(2, "data.bin", "plain");
-  file.attribute = 0x10;
-  file.unixMode = 0100644;
-  const std::string base = root / "out";
-  const RunResult run = RunEngine({"x", WriteArchive(root, {file}), base + "/"});
-  ASSERT_EQ(run.result, kUnlhaOk) << run.output;
-  EXPECT_EQ(ReadFile(base + "/data.bin"), "plain");
+// The bit means folder only where it is an MS-DOS attribute, and a stored
+// Unix mode of a regular file outweighs it.
+TEST(Os2FolderTest, OtherFilesWithTheBitStayFiles) {
+  FixtureEntry withMode = StoredFile(2, "data.bin", "plain");
+  withMode.attribute = 0x10;
+  withMode.osId = 'M';
+  withMode.unixMode = 0100644;
+  FixtureEntry amiga = StoredFile(1, "data.bin", "plain");
+  amiga.attribute = 0x10;  // Amiga protection bits: archived
+  amiga.osId = 'A';
+  FixtureEntry unix = StoredFile(2, "data.bin", "plain");
+  unix.attribute = 0x10;
+  for (const FixtureEntry& file : {withMode, amiga, unix}) {
+    TempFolder root;
+    const std::string base = root / "out";
+    const RunResult run = RunEngine({"x", WriteArchive(root, {file}), base + "/"});
+    ASSERT_EQ(run.result, kUnlhaOk) << run.output;
+    EXPECT_EQ(ReadFile(base + "/data.bin"), "plain") << file.osId;
+  }
 }
 
 // --- Permissions through the umask -------------------------------------
