@@ -106,6 +106,10 @@ TEST(MacBinaryTest, OnlyTheDataForkOfAHeaderThatHoldsIsExtracted) {
     ASSERT_EQ(run.result, kUnlhaOk) << c.what << ": " << run.output;
     EXPECT_EQ(FilesBelow(base), Files{"gpl-2.gz"}) << c.what;
     EXPECT_EQ(ReadFile(base + "/gpl-2.gz"), c.extracted) << c.what;
+    // The LHA header's time, not MacBinary's, is the file's time.
+    struct stat info {};
+    ASSERT_EQ(::stat((base + "/gpl-2.gz").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, kobiki::testing::LocalTime(2025, 1, 1, 0, 0, 0)) << c.what;
     EXPECT_EQ(Contains(run.output, "resource fork of \"gpl-2.gz\" (300 bytes) was left out"),
               c.resourceNamed)
         << c.what << ": " << run.output;
