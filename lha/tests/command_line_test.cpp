@@ -74,6 +74,11 @@ TEST(CommandLineTest, BadCommandLinesFailWithASentence) {
       {"l -c arc.lzh", kUnlhaBadCommand},
       {"l \"arc.lzh", kUnlhaBadCommand},
       {"l /nonexistent/kobiki/arc.lzh", kUnlhaNoArchive},
+      {"l arc.lzh name", kUnlhaBadCommand},
+      {"l arc.lzh out/", kUnlhaBadCommand},
+      {"t -c arc.lzh", kUnlhaBadCommand},
+      {"t /nonexistent/kobiki/arc.lzh", kUnlhaNoArchive},
+      {"x /nonexistent/kobiki/arc.lzh out/", kUnlhaNoArchive},
   };
   for (const Case& c : cases) {
     char output[512] = "untouched";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/extract/macbinary.h"
 #include "lha/extract/user_umask.h"
 #include "lha/result.h"
 #include "testing/archive_builder.h"
@@ -135,6 +136,45 @@ TEST(MacBinaryTest, TheWholeStreamIsStillCheckedWhileExtracting) {
   EXPECT_EQ(RunEngine({"t", archive}).result, kUnlhaCorrupt);
 }
 
+// A retry (a CRC that holds only with another decoder variant) starts the
+// sink over: the header is looked at again and the data fork comes once.
+TEST(MacBinaryTest, ARestartDecidesAgain) {
+  class Recording : public EntrySink {
+   public:
+    bool Write(const std::uint8_t* data, std::size_t size, std::string&) override {
+      bytes.append(reinterpret_cast<const char*>(data), size);
+      return true;
+    }
+    bool Restart(std::string&) override {
+      bytes.clear();
+      ++restarts;
+      return true;
+    }
+    std::string bytes;
+    int restarts = 0;
+  };
+  const std::string stream = Mac("the data fork", "rsrc");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+  Recording inner;
+  MacBinarySink sink(inner, stream.size());
+  std::string problem;
+  // Garbage first: the header does not hold, so those bytes pass whole.
+  std::string garbage = stream;
+  garbage[0] = 1;
+  ASSERT_TRUE(sink.Write(reinterpret_cast<const std::uint8_t*>(garbage.data()), 200, problem));
+  EXPECT_EQ(inner.bytes, garbage.substr(0, 200));
+  EXPECT_FALSE(sink.forks());
+  ASSERT_TRUE(sink.Restart(problem));
+  // Then the real stream in uneven pieces, the header split across them.
+  for (std::size_t at = 0; at < stream.size(); at += 50) {
+    ASSERT_TRUE(sink.Write(bytes + at, std::min<std::size_t>(50, stream.size() - at), problem));
+  }
+  EXPECT_EQ(inner.restarts, 1);
+  EXPECT_EQ(inner.bytes, "the data fork");
+  ASSERT_TRUE(sink.forks());
+  EXPECT_EQ(sink.forks()->resourceLength, 4u);
+}
+
 // --- UTF-16 names ------------------------------------------------------
 
 FixtureEntry WithUtf16(FixtureEntry entry, std::optional<std::string> name,
@@ -168,6 +208,8 @@ TEST(Utf16NameTest, UsableNamesWinAndUnusableOnesFallBack) {
                             "x"),
                  std::nullopt, Utf16Le("雪\\月/")),
        "雪/月/b.txt"},
+      {"a pair of surrogates",
+       WithUtf16(StoredFile(2, "___.txt", "x"), Utf16Le("𠮷野家.txt"), std::nullopt), "𠮷野家.txt"},
       {"an unpaired surrogate",
        WithUtf16(StoredFile(2, "plain.txt", "x"), loneSurrogate, std::nullopt), "plain.txt"},
       {"a U+0000", WithUtf16(StoredFile(2, "plain.txt", "x"), nul, std::nullopt), "plain.txt"},

@@ -213,6 +213,7 @@ TEST_F(Extraction, SymlinksFollowTheRuleOfTheTable) {
        {},
        {"dir2/l", "top"}},
       {"absolute", {SymlinkEntry("l4", "/etc"), SymlinkEntry("l7", "/")}, {}, {"l4", "l7"}},
+      {"empty", {SymlinkEntry("e", "")}, {}, {"e"}},
       {"a chain of links, each inside",
        {SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "sub/f"),
         SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")},
