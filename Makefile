@@ -3,6 +3,8 @@
 #            engine's and parser's tests again under ASan and UBSan
 #            ($(BUILD)-asan) and each fuzz target for 20 s ($(BUILD)-fuzz)
 # make bench builds and runs the benchmarks (on demand, not part of test)
+# make coverage  line coverage of the engine by its tests, per folder, in
+#            $(BUILD)-coverage (gcc --coverage and gcovr; not part of test)
 # make install  builds, then installs kobiki and kobiki-lha with their desktop
 #            entry, icons, MIME data, metainfo and manual pages under $(PREFIX)
 #            (default /usr/local), below $(DESTDIR) when that is set
@@ -12,7 +14,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run bench install package clean
+.PHONY: all deps configure build test run bench coverage install package clean
 
 all: build
 
@@ -34,6 +36,9 @@ run: build
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
+coverage: deps
+	JOBS=$(JOBS) ./scripts/run-coverage.sh $(BUILD)-coverage
+
 # cmake --install reads DESTDIR from the environment.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -42,4 +47,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-coverage

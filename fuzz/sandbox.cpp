@@ -22,8 +22,25 @@ bool IsLeftoverTemporary(const std::string& name) {
   return name.starts_with(".kobiki-") && name.ends_with(".tmp");
 }
 
+std::string RealPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string real(resolved);
+  std::free(resolved);
+  return real;
+}
+
+std::string PathOfFolder(int folderFd) {
+  return RealPath("/proc/self/fd/" + std::to_string(folderFd));
+}
+
+bool IsAtOrBelow(const std::string& path, const std::string& base) {
+  return path == base || (path.starts_with(base) && path[base.size()] == '/');
+}
+
 // Looks at one thing about to be removed from the base tree.
-void Inspect(int folderFd, const std::string& name, std::vector<std::string>& problems) {
+void Inspect(const std::string& base, int folderFd, const std::string& name,
+             std::vector<std::string>& problems) {
   if (IsLeftoverTemporary(name)) problems.push_back("temporary file left behind: " + name);
   struct stat info {};
   if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
@@ -32,7 +49,8 @@ void Inspect(int folderFd, const std::string& name, std::vector<std::string>& pr
   const ssize_t length = ::readlinkat(folderFd, name.c_str(), target, sizeof target);
   if (length < 0) return;
   const std::string text(target, static_cast<std::size_t>(length));
-  if (!LinkTargetStaysInside(text)) problems.push_back("link " + name + " leads out: " + text);
+  if (!LinkStaysBelow(base, PathOfFolder(folderFd), text))
+    problems.push_back("link " + name + " leads out: " + text);
 }
 
 // Removes everything in the folder `fd` except `keep`, reporting each as a
@@ -56,16 +74,29 @@ void RemoveStrays(int fd, const char* keep, const std::string& where,
 
 }  // namespace
 
-bool LinkTargetStaysInside(const std::string& target) {
-  if (target.empty() || target.front() == '/') return false;
+bool LinkStaysBelow(const std::string& base, const std::string& folder, const std::string& target) {
+  if (target.empty() || target.front() == '/' || folder.empty()) return false;
+  const std::string full = folder + "/" + target;
+  const std::string real = RealPath(full);
+  if (!real.empty()) return IsAtOrBelow(real, base);
+  // Dangling: the text, from the link's folder.
+  std::vector<std::string> where;
   std::size_t start = 0;
-  while (start <= target.size()) {
-    std::size_t slash = target.find('/', start);
-    if (slash == std::string::npos) slash = target.size();
-    if (target.compare(start, slash - start, "..") == 0) return false;
+  while (start <= full.size()) {
+    std::size_t slash = full.find('/', start);
+    if (slash == std::string::npos) slash = full.size();
+    const std::string part = full.substr(start, slash - start);
+    if (part == "..") {
+      if (where.empty()) return false;
+      where.pop_back();
+    } else if (!part.empty() && part != ".") {
+      where.push_back(part);
+    }
     start = slash + 1;
   }
-  return true;
+  std::string normal;
+  for (const std::string& part : where) normal += "/" + part;
+  return IsAtOrBelow(normal.empty() ? "/" : normal, base);
 }
 
 Sandbox::Sandbox(bool inMemory) : folder_(PlaceFor(inMemory)), root_(folder_.path().string()) {
@@ -88,8 +119,9 @@ std::vector<std::string> Sandbox::ClearAndReport() {
     RemoveStrays(outerFd, kBase, root_ + "/" + kOuter, problems);
     struct stat info {};
     if (::fstatat(outerFd, kBase, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-      const auto inspect = [&problems](int folderFd, const std::string& name) {
-        Inspect(folderFd, name, problems);
+      const std::string base = RealPath(base_);
+      const auto inspect = [&problems, &base](int folderFd, const std::string& name) {
+        Inspect(base, folderFd, name, problems);
       };
       if (!S_ISDIR(info.st_mode)) {
         problems.push_back("the base folder is not a folder");

@@ -37,8 +37,10 @@ class Sandbox {
   std::string base_;
 };
 
-// True when a link with this target, placed anywhere below a folder,
-// cannot lead out of it: relative, and no ".." component.
-bool LinkTargetStaysInside(const std::string& target);
+// True when a link with this target, standing in the folder `folder`,
+// leads to `base` or below it. Both are real paths (no links in them). The
+// file system is asked first, as far as the target exists; a target that
+// does not is read as text from the link's folder.
+bool LinkStaysBelow(const std::string& base, const std::string& folder, const std::string& target);
 
 }  // namespace kobiki::fuzz

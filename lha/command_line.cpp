@@ -66,7 +66,9 @@ std::optional<Command> ParseCommand(std::string_view commandLine, std::string& p
     return std::nullopt;
   }
   command.archive = (*words)[i++];
-  const bool hasBase = i + 1 < words->size() && !(*words)[i].empty() && (*words)[i].back() == '/';
+  // A word ending in '/' right after the archive is the base folder, with
+  // or without names after it: `x arc.lzh out/` extracts everything there.
+  const bool hasBase = i < words->size() && !(*words)[i].empty() && (*words)[i].back() == '/';
   if (hasBase) command.baseFolder = (*words)[i++];
   command.names.assign(words->begin() + static_cast<std::ptrdiff_t>(i), words->end());
   return command;

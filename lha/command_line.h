@@ -4,8 +4,8 @@
 // quotes may hold blanks, and `""` inside it stands for one `"`. Quotes are
 // removed before any other test, so a quoted word that starts with '-' is
 // still a switch where switches are allowed. Order: command, switches,
-// archive, then an optional base folder (a word ending in '/' that is
-// followed by at least one name), then names.
+// archive, then an optional base folder (a word ending in '/', names may
+// follow or not), then names.
 #pragma once
 
 #include <optional>

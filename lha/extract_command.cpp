@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "lha/commands.h"
+#include "lha/extract/macbinary.h"
 #include "lha/extract/safe_fs.h"
 #include "lha/extract/symlink_policy.h"
+#include "lha/extract/user_umask.h"
 #include "lha/progress.h"
 #include "lha/read/archive_entries.h"
 #include "lha/read/entry_data.h"
@@ -29,6 +32,12 @@ std::vector<std::string> Components(const std::string& path) {
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+constexpr std::uint8_t kOsMacintosh = 'm';
+
+// A stored mode as the file gets it: through the user's umask, and never
+// setuid, setgid or sticky.
+mode_t StoredPermissions(std::uint16_t stored) { return stored & 0777 & ~UserUmask(); }
 
 class PendingFileSink : public EntrySink {
  public:
@@ -72,6 +81,9 @@ class Extraction {
       } else {
         ExtractFile(entry);
       }
+    }
+    for (std::size_t i : links) {
+      if (!SupersededLater(entries, selected, i)) linkPaths_.insert(entries[i].path);
     }
     // A cancelled run makes no links: they come last, and the user asked
     // for nothing more to be written.
@@ -135,13 +147,24 @@ class Extraction {
     PendingFile file(parent->folder, components.back());
     std::string problem;
     if (!file.Open(problem)) return Fail(kUnlhaWriteFailed, problem);
-    PendingFileSink sink(file);
+    PendingFileSink fileSink(file);
+    // Only the classic Macintosh archiver wraps files in MacBinary; the
+    // sink keeps the stream whole unless the header holds.
+    std::optional<MacBinarySink> macBinary;
+    if (entry.osId == kOsMacintosh && entry.originalSize >= kMacBinaryHeaderSize)
+      macBinary.emplace(fileSink, entry.originalSize);
+    EntrySink& sink = macBinary ? static_cast<EntrySink&>(*macBinary) : fileSink;
     ProgressBeginEntry(entry.path);
     const ArchiveError error = ReadEntryData(reader_, entry, sink);
     if (error.code == kUnlhaCancelled) return;  // the pending file goes with `file`
     if (error.code != kUnlhaOk) return Fail(error.code, error.message);
+    if (macBinary && macBinary->forks() && macBinary->forks()->resourceLength > 0) {
+      output_ += "The resource fork of " + Quoted(entry.path) + " (" +
+                 std::to_string(macBinary->forks()->resourceLength) +
+                 " bytes) was left out; only the data fork was extracted.\n";
+    }
     std::optional<mode_t> mode;
-    if (entry.unixMode) mode = *entry.unixMode & 0777;  // never setuid, setgid or sticky
+    if (entry.unixMode) mode = StoredPermissions(*entry.unixMode);
     if (!file.Commit(mode, entry.modified, problem)) return Fail(kUnlhaWriteFailed, problem);
     ++written_;
   }
@@ -158,10 +181,13 @@ class Extraction {
   }
 
   void MakeLink(const Entry& entry) {
-    if (!SymlinkTargetStaysInside(entry.symlinkTarget)) {
-      return Fail(kUnlhaUnsafePath, "The symbolic link " + Quoted(entry.path) +
-                                        " was not created: its target " +
-                                        Quoted(entry.symlinkTarget) + " leads outside the folder.");
+    const LinkVerdict verdict =
+        JudgeSymlink(entry.path, entry.symlinkTarget,
+                     [this](const std::string& path) { return IsLinkBelowBase(path); });
+    if (verdict != LinkVerdict::kInside) {
+      return Fail(kUnlhaUnsafePath,
+                  "The symbolic link " + Quoted(entry.path) + " was not created: its target " +
+                      Quoted(entry.symlinkTarget) + " " + LinkRefusalReason(verdict) + ".");
     }
     std::vector<std::string> components;
     std::optional<FolderWalk> parent = OpenParent(entry, components);
@@ -173,6 +199,19 @@ class Extraction {
     ++written_;
   }
 
+  // A link among the archive's links to be made, or one on disk already
+  // (an earlier link of this run, or one that was there before).
+  bool IsLinkBelowBase(const std::string& path) const {
+    if (linkPaths_.count(path)) return true;
+    std::vector<std::string> components = Components(path);
+    const std::string last = components.back();
+    components.pop_back();
+    FolderWalk walk = OpenBelow(base_, components, false);
+    if (walk.failure == WalkFailure::kUnsafe) return true;
+    if (walk.failure != WalkFailure::kNone) return false;
+    return WhatIsAt(walk.folder, last) == Occupant::kSymlink;
+  }
+
   void FinishFolders() {
     std::stable_sort(folders_.begin(), folders_.end(),
                      [](const FolderToFinish& a, const FolderToFinish& b) {
@@ -181,7 +220,7 @@ class Extraction {
     for (const FolderToFinish& folder : folders_) {
       FolderWalk walk = OpenBelow(base_, folder.components, false);
       if (walk.failure != WalkFailure::kNone) continue;  // reported when it was made
-      if (folder.mode) ::fchmod(walk.folder.fd(), *folder.mode & 0777);
+      if (folder.mode) ::fchmod(walk.folder.fd(), StoredPermissions(*folder.mode));
       if (folder.modified) {
         const struct timespec times[2] = {{0, UTIME_OMIT},
                                           {static_cast<time_t>(*folder.modified), 0}};
@@ -205,6 +244,7 @@ class Extraction {
   bool overwrite_;
   std::string& output_;
   std::vector<FolderToFinish> folders_;
+  std::set<std::string> linkPaths_;
   std::int32_t result_ = kUnlhaOk;
   std::size_t written_ = 0;
 };

@@ -14,7 +14,7 @@ PACKAGES="
   clang libclang-rt-dev
   lhasa 7zip libarchive-tools jlha-utils
   gzip time
-  clang-format
+  clang-format gcovr
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream shared-mime-info groff man-db bsdextrautils lintian
   xclip imagemagick

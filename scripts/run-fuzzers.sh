@@ -12,7 +12,7 @@ set -eu
 BUILD="$1"
 SECONDS_EACH="${2:-20}"
 shift $(( $# >= 2 ? 2 : $# ))
-TARGETS="${*:-archive decoder listing command_line names}"
+TARGETS="${*:-archive decoder listing command_line names headers}"
 
 HERE="$(cd "$(dirname "$0")/.." && pwd)"
 SHARED_CORPUS="$HERE/../shared/corpus"
@@ -32,9 +32,20 @@ seed_listings() {
 
 seeds_for() {
   case "$1" in
-    archive) echo "$SHARED_CORPUS" ;;
+    archive | headers) echo "$SHARED_CORPUS" ;;
     decoder) echo "$SHARED_CORPUS/compressed" ;;
     *) ;;
+  esac
+}
+
+# Small inputs keep each run short: the archive target decodes and writes
+# what it is given, and the header target needs no more than a few headers.
+# Longer seeds are cut to this length.
+max_len_for() {
+  case "$1" in
+    archive) echo 16384 ;;
+    headers) echo 4096 ;;
+    *) echo 65536 ;;
   esac
 }
 
@@ -49,7 +60,7 @@ for target in $TARGETS; do
   mkdir -p "$BUILD/corpus/$target"
   [ "$target" = listing ] && seed_listings
   # shellcheck disable=SC2046
-  if "$binary" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+  if "$binary" -max_total_time="$SECONDS_EACH" -max_len="$(max_len_for "$target")" -timeout=20 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$BUILD/crashes/$target-" \
        "$BUILD/corpus/$target" "$HERE/fuzz/regressions/$target" $(seeds_for "$target") \
        > "$LOGS/$target.log" 2>&1; then

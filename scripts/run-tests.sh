@@ -45,7 +45,7 @@ stage "fuzz targets in $BUILD-fuzz, ${FUZZ_SECONDS}s each"
 if CC=clang CXX=clang++ cmake -S "$HERE" -B "$BUILD-fuzz" -DKOBIKI_FUZZ=ON -DKOBIKI_GUI=OFF \
        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
    cmake --build "$BUILD-fuzz" -j"$JOBS" --target fuzz_archive fuzz_decoder fuzz_listing \
-       fuzz_command_line fuzz_names kobiki-lha; then
+       fuzz_command_line fuzz_names fuzz_headers kobiki-lha; then
   "$HERE/scripts/run-fuzzers.sh" "$BUILD-fuzz" "$FUZZ_SECONDS" || failed="$failed fuzzing"
 else
   failed="$failed fuzz-build"

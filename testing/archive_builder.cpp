@@ -225,6 +225,38 @@ std::uint16_t Crc16OfRepeated(std::uint8_t byte, std::uint64_t count) {
   return Crc16(chunk.substr(0, static_cast<std::size_t>(count)), crc);
 }
 
+std::string MacBinary(const MacBinaryFile& file) {
+  auto bigEndian = [](std::string& out, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
+  };
+  std::string header(128, '\0');
+  header[1] = static_cast<char>(file.name.size());
+  header.replace(2, file.name.size(), file.name);
+  header.replace(65, 8, "TEXTttxt");
+  bigEndian(header, 83, static_cast<std::uint32_t>(file.data.size()), 4);
+  bigEndian(header, 87, static_cast<std::uint32_t>(file.resource.size()), 4);
+  bigEndian(header, 91, 0xB0000000u, 4);  // 1997, in seconds since 1904
+  bigEndian(header, 95, 0xB0000000u, 4);
+  header[122] = static_cast<char>(file.version);
+  header[123] = static_cast<char>(129);  // the version needed to read it
+  if (file.version == 130) header.replace(102, 4, "mBIN");
+  if (file.version == 129 || file.version == 130) {
+    std::uint16_t crc = 0;  // CRC-16/XMODEM: polynomial 0x1021, start 0
+    for (std::size_t i = 0; i < 124; ++i) {
+      crc ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(header[i]) << 8);
+      for (int bit = 0; bit < 8; ++bit)
+        crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    bigEndian(header, 124, crc, 2);
+  }
+  auto padded = [](std::string bytes) {
+    bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+    return bytes;
+  };
+  return header + padded(file.data) + (file.padResource ? padded(file.resource) : file.resource);
+}
+
 std::uint32_t DosTime(int year, int month, int day, int hour, int minute, int second) {
   return static_cast<std::uint32_t>((year - 1980) << 25 | month << 21 | day << 16 | hour << 11 |
                                     minute << 5 | second / 2);

@@ -51,6 +51,19 @@ FixtureEntry FolderEntry(std::string path);
 // A Unix symbolic link `name` -> `target` (level 2).
 FixtureEntry SymlinkEntry(std::string name, std::string target);
 
+// A file as the classic Macintosh archiver (OS id 'm') stores it: a
+// MacBinary header, the data fork padded to 128 bytes, then the resource
+// fork. `version` 129 (II) and 130 (III) carry the header CRC; 0 is the
+// first MacBinary, without one.
+struct MacBinaryFile {
+  std::string name = "file";  // the Macintosh name, 1-63 bytes
+  std::string data;
+  std::string resource;
+  std::uint8_t version = 129;
+  bool padResource = true;
+};
+std::string MacBinary(const MacBinaryFile& file);
+
 // One header exactly as stored, without the data after it.
 std::string BuildHeader(const FixtureEntry& entry);
 // The header and then the data.

@@ -21,6 +21,12 @@ std::optional<std::string> Convert(const char* to, const char* from, const std::
   return out;
 }
 
+std::string Utf16Le(const std::string& utf8) {
+  const std::optional<std::string> converted = Convert("UTF-16LE", "UTF-8", utf8);
+  if (!converted) throw std::runtime_error("no UTF-16 form for " + utf8);
+  return *converted;
+}
+
 std::string ShiftJis(const std::string& utf8) {
   const std::optional<std::string> converted = Convert("CP932", "UTF-8", utf8);
   if (!converted) throw std::runtime_error("no Shift-JIS form for " + utf8);

@@ -12,6 +12,9 @@ namespace kobiki::testing {
 // cannot be.
 std::optional<std::string> Convert(const char* to, const char* from, const std::string& text);
 
+// UTF-8 as UTF-16LE, as extended headers 0x44 and 0x45 store names.
+std::string Utf16Le(const std::string& utf8);
+
 // UTF-8 as Shift-JIS (code page 932); throws std::runtime_error when a
 // character has no Shift-JIS form.
 std::string ShiftJis(const std::string& utf8);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kobiki::fuzz {
 
@@ -20,6 +21,14 @@ int FuzzListing(const std::uint8_t* data, std::size_t size);
 int FuzzCommandLine(const std::uint8_t* data, std::size_t size);
 // Stored name bytes through decoding, listed paths and name matching.
 int FuzzNames(const std::uint8_t* data, std::size_t size);
+// Headers back to back, parsed in memory: every level, the extended-header
+// chain (0x44/0x45 names included), names and link targets. Fast where
+// FuzzArchive is slow, so it reaches deep into the header paths.
+int FuzzHeaders(const std::uint8_t* data, std::size_t size);
+
+// Promises shared by the name and header targets.
+void CheckListedPath(const std::string& path);
+void CheckLinkTarget(const std::string& linkPath, const std::string& target);
 
 // Prints `what` and aborts when `holds` is false.
 void Require(bool holds, const char* what);

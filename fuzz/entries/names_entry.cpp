@@ -21,6 +21,8 @@ constexpr std::size_t kPrefix = 4;
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
+}  // namespace
+
 void CheckListedPath(const std::string& path) {
   Require(path.empty() || path.front() != '/', "a listed path is relative");
   std::size_t start = 0;
@@ -39,22 +41,58 @@ void CheckListedPath(const std::string& path) {
   }
 }
 
-// A target the policy lets through must stay inside whatever the file
-// system makes of it, and the file system stops reading at a NUL.
-void CheckLinkTarget(const std::string& target) {
-  if (!lha::SymlinkTargetStaysInside(target)) return;
-  const std::string seen = target.substr(0, target.find('\0'));
-  Require(!seen.empty() && seen.front() != '/', "an accepted link target is relative");
+namespace {
+
+// In these checks a path is a link when its last component starts with
+// 'l', so that inputs can name links in any folder.
+bool LooksLikeLink(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return path[slash == std::string::npos ? 0 : slash + 1] == 'l';
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
   std::size_t start = 0;
-  while (start <= seen.size()) {
-    std::size_t slash = seen.find('/', start);
-    if (slash == std::string::npos) slash = seen.size();
-    Require(seen.compare(start, slash - start, "..") != 0, "an accepted link target never climbs");
+  while (start <= text.size()) {
+    std::size_t slash = text.find('/', start);
+    if (slash == std::string::npos) slash = text.size();
+    parts.push_back(text.substr(start, slash - start));
     start = slash + 1;
   }
+  return parts;
 }
 
 }  // namespace
+
+// A link the policy lets through must stay inside whatever the file system
+// makes of it: the file system stops reading at a NUL, starts an absolute
+// target at the root, and resolves '..' from where a link leads, so read
+// from the link's folder the target never climbs above the extraction
+// folder, and no '..' comes after a link. Checked the slow way, folder by
+// folder, independently of the policy's own walk.
+void CheckLinkTarget(const std::string& linkPath, const std::string& target) {
+  if (target.size() > 4096) return;  // the slow check below is quadratic
+  const lha::LinkVerdict verdict = lha::JudgeSymlink(linkPath, target, LooksLikeLink);
+  if (verdict != lha::LinkVerdict::kInside) return;
+  Require(target.find('\0') == std::string::npos, "an accepted link target holds no NUL");
+  Require(!target.empty() && target.front() != '/', "an accepted link target is relative");
+  std::vector<std::string> where = Split(linkPath);
+  where.pop_back();
+  for (const std::string& part : Split(target)) {
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      where.push_back(part);
+      continue;
+    }
+    Require(!where.empty(), "an accepted link never climbs above the extraction folder");
+    std::string prefix;
+    for (const std::string& folder : where) {
+      prefix += (prefix.empty() ? "" : "/") + folder;
+      Require(!LooksLikeLink(prefix), "an accepted link never climbs out of another link");
+    }
+    where.pop_back();
+  }
+}
 
 int FuzzNames(const std::uint8_t* data, std::size_t size) {
   if (size < kPrefix) return 0;
@@ -79,7 +117,7 @@ int FuzzNames(const std::uint8_t* data, std::size_t size) {
   CheckListedPath(entry.path);
   Require(entry.path.empty() || entry.path.ends_with(entry.lastComponent),
           "the last component ends the path");
-  if (entry.isSymlink) CheckLinkTarget(entry.symlinkTarget);
+  if (entry.isSymlink && !entry.path.empty()) CheckLinkTarget(entry.path, entry.symlinkTarget);
 
   const lha::Selection selection = lha::SelectEntries({entry.path}, {pattern});
   Require(selection.selected.size() == 1, "one flag per listed path");

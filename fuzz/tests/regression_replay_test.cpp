@@ -24,7 +24,7 @@ void PrintTo(const Target& target, std::ostream* out) { *out << target.folder; }
 
 const Target kTargets[] = {
     {"archive", FuzzArchive},          {"decoder", FuzzDecoder}, {"listing", FuzzListing},
-    {"command_line", FuzzCommandLine}, {"names", FuzzNames},
+    {"command_line", FuzzCommandLine}, {"names", FuzzNames},     {"headers", FuzzHeaders},
 };
 
 class RegressionReplay : public ::testing::TestWithParam<Target> {};

@@ -23,20 +23,25 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  l <archive>                       list the entries\n"
     "  x [-c] <archive> [<folder>/] [<names>...]\n"
-    "                                    extract under <folder>/ (default: here);\n"
+    "                                    extract under <folder>/ (default: here),\n"
+    "                                    every entry when no name is given;\n"
     "                                    -c overwrites existing files\n"
     "  t <archive> [<names>...]          test every entry's CRC, writing nothing\n"
     "  a [-lh0|-lh5|-lh6|-lh7] <archive> [<folder>/] <files>...\n"
     "                                    add files, stored by their paths below <folder>/\n"
+    "                                    (no file: everything in <folder>/)\n"
     "  d <archive> <names>...            delete entries\n"
     "\n"
-    "Names may use * and ?; no name or *.* means every entry. A name with '/'\n"
-    "matches whole listed paths, one without matches the last component.\n"
+    "A word ending in '/' right after the archive is the base folder, with or\n"
+    "without names after it. Names may use * and ?; no name or *.* means every\n"
+    "entry. A name with '/' matches whole listed paths, one without matches the\n"
+    "last component.\n"
     "\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
-    "Exit status: 0 on success, otherwise the engine's result code.\n";
+    "Exit status: 0 on success, otherwise the engine's result code; the closing\n"
+    "sentence of a failure goes to standard error.\n";
 
 // What a shell expects of a program that Ctrl+C stopped.
 constexpr int kInterruptedStatus = 128 + SIGINT;
@@ -119,7 +124,20 @@ int main(int argc, char** argv) {
     };
     run = lha::RunCommandLine(lha::JoinWords(arguments), options);
   }
-  std::fputs(run.output.c_str(), stdout);
+  // As shell tools do: the closing failure sentence goes to standard
+  // error, so redirecting a listing to a file still shows why it failed.
+  std::string report = run.output;
+  std::string closing;
+  if (run.result != kUnlhaOk && !report.empty()) {
+    if (report.back() == '\n') report.pop_back();
+    const std::size_t lastLine = report.rfind('\n');
+    const std::size_t start = lastLine == std::string::npos ? 0 : lastLine + 1;
+    closing = report.substr(start) + "\n";
+    report.resize(start);
+  }
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(closing.c_str(), stderr);
   if (interrupted.load()) return kInterruptedStatus;
   return ExitStatusFor(run.result);
 }

@@ -48,6 +48,11 @@ struct Entry {
   // the file name, exactly as in the header (for tools that copy entries).
   std::string rawDirectory;
   std::string rawName;
+  // Extended headers 0x44 (name) and 0x45 (folders) as stored, UTF-16LE.
+  // Windows archivers write them beside a placeholder in rawName and
+  // rawDirectory; when they decode, they give the listed path.
+  std::optional<std::string> utf16Name;
+  std::optional<std::string> utf16Directory;
 
   // The listed path: decoded to UTF-8, '/' between folders, made safe (no
   // leading '/', no drive letter, no '.' or '..', controls shown as '?').

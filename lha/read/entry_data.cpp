@@ -94,7 +94,9 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
 }  // namespace
 
 ArchiveError ReadEntryData(const ArchiveReader& reader, const Entry& entry, EntrySink& sink) {
-  if (entry.isDirectory || entry.isSymlink) return {};
+  // A folder packed with a real method (OS/2's extended attributes) still
+  // has its CRC checked; -lhd- folders and links have no data.
+  if (entry.isSymlink || (entry.isDirectory && entry.method == Method::kDirectory)) return {};
   if (entry.method == Method::kUnknown) {
     return {kUnlhaUnsupported,
             "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};

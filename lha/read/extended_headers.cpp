@@ -19,6 +19,12 @@ void ApplyExtendedHeader(std::uint8_t type, const std::uint8_t* data, std::size_
     case 0x02:
       fields.directory = text();
       break;
+    case 0x44:
+      fields.utf16Name = text();
+      break;
+    case 0x45:
+      fields.utf16Directory = text();
+      break;
     case 0x40:
       if (length >= 2) fields.attribute = ReadU16(data);
       break;

@@ -15,6 +15,8 @@ namespace lha {
 struct ExtendedFields {
   std::optional<std::string> name;               // 0x01
   std::optional<std::string> directory;          // 0x02
+  std::optional<std::string> utf16Name;          // 0x44, UTF-16LE bytes
+  std::optional<std::string> utf16Directory;     // 0x45, UTF-16LE bytes
   std::optional<std::uint16_t> attribute;        // 0x40
   std::optional<std::int64_t> filetimeModified;  // 0x41
   std::optional<std::uint64_t> packedSize64;     // 0x42

@@ -88,6 +88,8 @@ HeaderOutcome FinishExtended(std::span<const std::uint8_t> h, std::size_t header
   }
   if (fields.name) entry.rawName = *fields.name;
   if (fields.directory) entry.rawDirectory = *fields.directory;
+  entry.utf16Name = fields.utf16Name;
+  entry.utf16Directory = fields.utf16Directory;
   if (fields.attribute) entry.msdosAttribute = static_cast<std::uint8_t>(*fields.attribute);
   if (fields.unixModified) entry.modified = fields.unixModified;
   if (fields.filetimeModified) entry.modified = fields.filetimeModified;

@@ -42,9 +42,55 @@ std::string StoredPath(const Entry& entry) {
   return path + name;
 }
 
-// Decodes piece by piece between 0xFF bytes and turns every separator into '/'.
-std::string DecodedPath(const Entry& entry) {
-  const std::string stored = StoredPath(entry);
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16LE as UTF-8; nullopt for what no name can hold (an odd length, an
+// unpaired surrogate, U+0000). In a folder field 0xFFFF separates folders.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool folders) {
+  if (bytes.empty() || bytes.size() % 2 != 0) return std::nullopt;
+  auto unit = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
+                                 static_cast<unsigned char>(bytes[i + 1]) << 8);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (folders && c == 0xFFFF) {
+      out += '/';
+      continue;
+    }
+    if (c == 0) return std::nullopt;
+    if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 3 >= bytes.size()) return std::nullopt;
+      const char32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    AppendUtf8(c, out);
+  }
+  return out;
+}
+
+// Decodes piece by piece between 0xFF bytes.
+std::string DecodeStored(const Entry& entry, const std::string& stored) {
   std::string withoutSeparators;
   for (char c : stored) {
     if (c != kStoredSeparator) withoutSeparators += c;
@@ -61,6 +107,25 @@ std::string DecodedPath(const Entry& entry) {
     decoded += '/';
     start = end + 1;
   }
+  return decoded;
+}
+
+// The path as decoded text, every separator turned into '/'. A usable
+// UTF-16 name or folder field wins over its 0x01/0x02 counterpart.
+std::string DecodedPath(const Entry& entry) {
+  const std::optional<std::string> name =
+      entry.utf16Name ? Utf16ToUtf8(*entry.utf16Name, false) : std::nullopt;
+  const std::optional<std::string> folders =
+      entry.utf16Directory ? Utf16ToUtf8(*entry.utf16Directory, true) : std::nullopt;
+  std::string decoded;
+  if (!name && !folders) {
+    decoded = DecodeStored(entry, StoredPath(entry));
+  } else {
+    decoded = folders ? *folders : DecodeStored(entry, entry.rawDirectory);
+    if (!decoded.empty() && decoded.back() != '/') decoded += '/';
+    decoded +=
+        name ? *name : DecodeStored(entry, entry.rawName.substr(0, entry.rawName.find('\0')));
+  }
   for (char& c : decoded) {
     if (c == '\\') c = '/';
   }
@@ -73,6 +138,30 @@ bool ModeSaysSymlink(const Entry& entry) { return !entry.unixMode || S_ISLNK(*en
 bool IsAmigaFolderQuirk(const Entry& entry) {
   return entry.osId == kOsAmiga && entry.methodId == "-lh0-" && entry.originalSize == 0 &&
          entry.rawName.empty() && !entry.rawDirectory.empty();
+}
+
+// Writers of the MS-DOS family, whose attribute byte is an MS-DOS
+// attribute. Amiga writers keep protection bits there (0x10: archived).
+bool HasMsdosAttribute(const Entry& entry) {
+  if (!entry.osId) return true;
+  switch (*entry.osId) {
+    case 'M':  // MS-DOS
+    case '2':  // OS/2
+    case 'W':  // Windows 95
+    case 'w':  // Windows NT
+      return true;
+    default:
+      return false;
+  }
+}
+
+// OS/2 archivers pack a folder's extended attributes as the folder entry's
+// data, with a compressing method; the MS-DOS attribute still says folder.
+// A stored Unix mode of another file type has the last word.
+bool IsAttributeFolder(const Entry& entry) {
+  constexpr std::uint8_t kFolderAttribute = 0x10;
+  if (!HasMsdosAttribute(entry) || !(entry.msdosAttribute & kFolderAttribute)) return false;
+  return !entry.unixMode || (*entry.unixMode & S_IFMT) == 0 || S_ISDIR(*entry.unixMode);
 }
 
 }  // namespace
@@ -111,7 +200,8 @@ void DecodeEntryPath(Entry& entry) {
     entry.symlinkTarget = decoded.substr(bar + 1);
     decoded.resize(bar);
   }
-  entry.isDirectory = !entry.isSymlink && (directoryMethod || IsAmigaFolderQuirk(entry));
+  entry.isDirectory = !entry.isSymlink &&
+                      (directoryMethod || IsAmigaFolderQuirk(entry) || IsAttributeFolder(entry));
   const std::vector<std::string> components = SafeComponents(decoded);
   entry.path = JoinPath(components);
   entry.lastComponent = components.empty() ? std::string() : components.back();

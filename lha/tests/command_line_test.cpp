@@ -43,7 +43,8 @@ TEST(CommandLineTest, GivesEachWordItsRole) {
   const Case cases[] = {
       {"x -c arc.lzh out/ *.*", {"-c"}, "arc.lzh", "out/", {"*.*"}},
       {"x arc.lzh a.txt b/", {}, "arc.lzh", "", {"a.txt", "b/"}},
-      {"x arc.lzh out/", {}, "arc.lzh", "", {"out/"}},  // a folder needs a name after it
+      {"x arc.lzh out/", {}, "arc.lzh", "out/", {}},  // a folder alone: everything goes there
+      {"a arc.lzh src/", {}, "arc.lzh", "src/", {}},
       {"x arc.lzh -c", {}, "arc.lzh", "", {"-c"}},      // switches only before the archive
       {"x \"-c\" arc.lzh", {"-c"}, "arc.lzh", "", {}},  // unquoting comes first
       {"t \"a b.lzh\" \"o u/\" x", {}, "a b.lzh", "o u/", {"x"}},
@@ -73,6 +74,11 @@ TEST(CommandLineTest, BadCommandLinesFailWithASentence) {
       {"l -c arc.lzh", kUnlhaBadCommand},
       {"l \"arc.lzh", kUnlhaBadCommand},
       {"l /nonexistent/kobiki/arc.lzh", kUnlhaNoArchive},
+      {"l arc.lzh name", kUnlhaBadCommand},
+      {"l arc.lzh out/", kUnlhaBadCommand},
+      {"t -c arc.lzh", kUnlhaBadCommand},
+      {"t /nonexistent/kobiki/arc.lzh", kUnlhaNoArchive},
+      {"x /nonexistent/kobiki/arc.lzh out/", kUnlhaNoArchive},
   };
   for (const Case& c : cases) {
     char output[512] = "untouched";

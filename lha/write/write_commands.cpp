@@ -25,6 +25,8 @@ std::int32_t RunAdd(const Command& command, std::string& output) {
   request.archive = command.archive;
   request.baseFolder = command.baseFolder;
   request.files = command.names;
+  // `a arc.lzh src/` packs the base folder's contents, as naming "." does.
+  if (request.files.empty() && !request.baseFolder.empty()) request.files = {"."};
   return Report(AddToArchive(request), output);
 }
 

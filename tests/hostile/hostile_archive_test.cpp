@@ -62,6 +62,10 @@ TEST(SandboxTest, NoticesWhatLandedOutside) {
   ASSERT_EQ(::mkdir(sandbox.base().c_str(), 0700), 0);
   std::ofstream(sandbox.base() + "/../stray.txt") << "x";
   ASSERT_EQ(::symlink("../..", (sandbox.base() + "/up").c_str()), 0);
+  // Climbing while staying below the base folder is no problem.
+  ASSERT_EQ(::mkdir((sandbox.base() + "/d").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("../d/../gone", (sandbox.base() + "/d/fine").c_str()), 0);
+  ASSERT_EQ(::symlink("..", (sandbox.base() + "/d/home").c_str()), 0);
   EXPECT_EQ(sandbox.ClearAndReport().size(), 2u);
   EXPECT_TRUE(sandbox.ClearAndReport().empty());
 }
@@ -184,20 +188,88 @@ TEST_F(Extraction, FileAndFolderOfTheSameNameKeepTheFirst) {
   EXPECT_TRUE(IsFolder(Inside("y")));
 }
 
-// Links are made only when their target stays below the folder; a chain of
-// harmless-looking links leads nowhere new, and a later extraction cannot
-// write through any of them.
-TEST_F(Extraction, SymlinkChainsStayInside) {
-  const lha::RunResult run =
-      Extract({SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "../outside"),
-               SymlinkEntry("l4", "/etc"), SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")});
-  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
-  EXPECT_TRUE(IsLink(Inside("l1")));
-  EXPECT_TRUE(IsLink(Inside("l2")));
-  EXPECT_FALSE(IsLink(Inside("l3")));
-  EXPECT_FALSE(IsLink(Inside("l4")));
-  EXPECT_TRUE(IsLink(Inside("l5")));
+// Links are made only when their target, read from the link's folder,
+// stays below the extraction folder and no '..' follows a component that is
+// a link (docs/symbolic-links.md). Each case shows one side of that rule.
+TEST_F(Extraction, SymlinksFollowTheRuleOfTheTable) {
+  struct Case {
+    const char* what;
+    std::vector<FixtureEntry> entries;
+    std::vector<std::string> made;     // links that must exist
+    std::vector<std::string> refused;  // links that must not
+  };
+  const Case cases[] = {
+      {"inside through '..'",
+       {StoredFile(2, "file1", "one"), FolderEntry("dir2"),
+        SymlinkEntry("dir2\xFFsymlink1", "../file1")},
+       {"dir2/symlink1"},
+       {}},
+      {"inside, back to the folder itself",
+       {FolderEntry("d"), SymlinkEntry("d\xFFup", "..")},
+       {"d/up"},
+       {}},
+      {"out through '..'",
+       {FolderEntry("dir2"), SymlinkEntry("dir2\xFFl", "../../outside"), SymlinkEntry("top", "..")},
+       {},
+       {"dir2/l", "top"}},
+      {"absolute", {SymlinkEntry("l4", "/etc"), SymlinkEntry("l7", "/")}, {}, {"l4", "l7"}},
+      {"empty", {SymlinkEntry("e", "")}, {}, {"e"}},
+      {"a chain of links, each inside",
+       {SymlinkEntry("l1", "l2"), SymlinkEntry("l2", "l3"), SymlinkEntry("l3", "sub/f"),
+        SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")},
+       {"l1", "l2", "l3", "l5", "l6"},
+       {}},
+      {"a chain whose last link climbs out",
+       {SymlinkEntry("m1", "m2"), SymlinkEntry("m2", "../outside")},
+       {"m1"},
+       {"m2"}},
+      {"'..' after a link of the archive",
+       {SymlinkEntry("dot", "."), SymlinkEntry("up", "dot/.."), SymlinkEntry("x", "dot/dot/../..")},
+       {"dot"},
+       {"up", "x"}},
+      {"'..' after a link deeper down",
+       {FolderEntry("d"), SymlinkEntry("d\xFFl", ".."), SymlinkEntry("m", "d/l/../f")},
+       {"d/l"},
+       {"m"}},
+      {"a link used as a folder by a later link",
+       {SymlinkEntry("a", "sub"), SymlinkEntry("a\xFF"
+                                               "b",
+                                               "f")},
+       {"a"},
+       {"a/b"}},
+  };
+  for (const Case& c : cases) {
+    const lha::RunResult run = Extract(c.entries);
+    EXPECT_EQ(run.result, c.refused.empty() ? kUnlhaOk : kUnlhaUnsafePath)
+        << c.what << ": " << run.output;
+    for (const std::string& link : c.made)
+      EXPECT_TRUE(IsLink(Inside(link))) << c.what << ": " << link;
+    for (const std::string& link : c.refused)
+      EXPECT_FALSE(IsLink(Inside(link))) << c.what << ": " << link;
+    for (const std::string& problem : sandbox_.ClearAndReport())
+      ADD_FAILURE() << c.what << ": " << problem;
+  }
+  const lha::RunResult inside = Extract({StoredFile(2, "file1", "one"), FolderEntry("dir2"),
+                                         SymlinkEntry("dir2\xFFsymlink1", "../file1")});
+  ASSERT_EQ(inside.result, kUnlhaOk) << inside.output;
+  EXPECT_EQ(ReadFile(Inside("dir2/symlink1")), "one");
+}
 
+// A link that was on disk before counts as much as one of the archive.
+TEST_F(Extraction, ALinkOnDiskCountsBeforeADotDot) {
+  ASSERT_EQ(::mkdir(sandbox_.base().c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(".", Inside("here").c_str()), 0);
+  const lha::RunResult run = Extract({SymlinkEntry("up", "here/..")});
+  EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
+  EXPECT_NE(run.output.find("another link"), std::string::npos) << run.output;
+  EXPECT_FALSE(IsLink(Inside("up")));
+}
+
+// Files never go through a link, whether this run made it or not.
+TEST_F(Extraction, FilesNeverGoThroughLinks) {
+  const lha::RunResult links =
+      Extract({SymlinkEntry("l1", "sub"), SymlinkEntry("l5", "l6"), SymlinkEntry("l6", "l5")});
+  ASSERT_EQ(links.result, kUnlhaOk) << links.output;
   const lha::RunResult through = Extract({StoredFile(2,
                                                      "l1\xFF"
                                                      "evil.txt",
