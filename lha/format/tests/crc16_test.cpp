@@ -30,7 +30,7 @@ TEST(Crc16Test, ContinuesAcrossPieces) {
 TEST(Crc16Test, MultiplyAgreesWithTables) {
   if (!Crc16MultiplyAvailable()) GTEST_SKIP() << "no carry-less multiply on this CPU";
   std::mt19937 rng(16);
-  std::vector<std::uint8_t> bytes(70000);
+  std::vector<std::uint8_t> bytes(70000 + 8);  // room for the offsets
   for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
   for (std::size_t size : {0,   1,   15,  16,  63,  64,  65,   127,  128,   129,
                            143, 191, 192, 255, 256, 257, 1000, 4096, 65536, 69999}) {
