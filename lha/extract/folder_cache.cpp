@@ -19,7 +19,7 @@ bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 FolderCache::FolderCache(const FolderHandle& base, std::size_t capacity)
     : base_(base), entries_(std::max<std::size_t>(capacity, 2)) {}
 
-FolderCache::Entry* FolderCache::Find(const std::string& key) {
+FolderCache::Entry* FolderCache::Find(std::string_view key) {
   for (Entry& e : entries_) {
     if (e.folder.valid() && e.key == key) return &e;
   }
@@ -42,6 +42,7 @@ void FolderCache::Forget() {
     e.folder = FolderHandle();
     e.key.clear();
   }
+  deep_ = FolderHandle();
 }
 
 std::size_t FolderCache::open() const {
@@ -64,42 +65,44 @@ int FolderCache::OpenStep(int parent, const std::string& component, bool create,
 
 FolderCache::Walk FolderCache::Open(const std::vector<std::string>& components, bool create) {
   Walk walk;
-  const auto prefix = [&components](std::size_t depth) {
-    std::string key;
-    for (std::size_t i = 0; i < depth; ++i) {
-      if (i > 0) key += '/';
-      key += components[i];
-    }
-    return key;
-  };
-  // The deepest folder already open.
-  std::size_t depth = components.size();
+  // The components joined once; a folder's key is a prefix of it, so a
+  // path thousands of folders deep costs no more than its length.
+  std::string path;
+  std::vector<std::size_t> ends = {0};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) path += '/';
+    path += components[i];
+    ends.push_back(path.size());
+  }
+  // The deepest cached folder; only the top kCachedDepth levels are cached.
+  std::size_t depth = std::min(components.size(), kCachedDepth);
   Entry* from = nullptr;
   for (; depth > 0; --depth) {
-    from = Find(prefix(depth));
+    from = Find(std::string_view(path).substr(0, ends[depth]));
     if (from != nullptr) break;
   }
   if (from != nullptr) from->lastUse = ++clock_;
-  std::string key = prefix(depth);
+  const FolderHandle* parent = from != nullptr ? &from->folder : &base_;
+  FolderHandle deeper;  // the walk below the cached levels, one handle at a time
 
   for (std::size_t i = depth; i < components.size(); ++i) {
     const std::string& component = components[i];
-    const int parent = from != nullptr ? from->folder.fd() : base_.fd();
-    int fd = OpenStep(parent, component, create, walk);
+    int fd = OpenStep(parent->fd(), component, create, walk);
     if (fd < 0 && walk.failure == WalkFailure::kNone && OutOfDescriptors(errno)) {
       // Let go of every handle but the parent's, then try once more.
       for (Entry& e : entries_) {
-        if (&e != from) {
+        if (&e.folder != parent) {
           e.folder = FolderHandle();
           e.key.clear();
         }
       }
-      fd = OpenStep(parent, component, create, walk);
+      deep_ = FolderHandle();
+      fd = OpenStep(parent->fd(), component, create, walk);
     }
     if (walk.failure != WalkFailure::kNone) return walk;
     if (fd < 0) {
       const int error = errno;
-      const Occupant occupant = WhatIsAt(from != nullptr ? from->folder : base_, component);
+      const Occupant occupant = WhatIsAt(*parent, component);
       walk.failure = WalkFailure::kNotWritable;
       if (occupant == Occupant::kSymlink) {
         walk.failure = WalkFailure::kUnsafe;
@@ -111,15 +114,23 @@ FolderCache::Walk FolderCache::Open(const std::vector<std::string>& components, 
       }
       return walk;
     }
-    if (i > 0) key += '/';
-    key += component;
-    Entry& slot = SlotFor(from);
-    slot.folder = FolderHandle(fd);
-    slot.key = key;
-    slot.lastUse = ++clock_;
-    from = &slot;
+    if (i < kCachedDepth) {
+      Entry& slot = SlotFor(from);
+      slot.folder = FolderHandle(fd);
+      slot.key.assign(path, 0, ends[i + 1]);
+      slot.lastUse = ++clock_;
+      from = &slot;
+      parent = &slot.folder;
+    } else {
+      deeper = FolderHandle(fd);  // closes the one above
+      parent = &deeper;
+    }
   }
-  walk.folder = from != nullptr ? &from->folder : &base_;
+  if (parent == &deeper) {
+    deep_ = std::move(deeper);
+    parent = &deep_;
+  }
+  walk.folder = parent;
   return walk;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lha/extract/safe_fs.h"
@@ -21,6 +22,10 @@ namespace lha {
 class FolderCache {
  public:
   static constexpr std::size_t kDefaultCapacity = 32;
+  // Folders deeper than this are walked one handle at a time and not kept
+  // (but for the one asked for), so a hostile path thousands of folders
+  // deep costs time and memory in proportion to its length.
+  static constexpr std::size_t kCachedDepth = 32;
 
   // `base` must outlive the cache; capacity is at least 2 (a folder and the
   // parent it is opened from).
@@ -49,7 +54,7 @@ class FolderCache {
     std::uint64_t lastUse = 0;
   };
 
-  Entry* Find(const std::string& key);
+  Entry* Find(std::string_view key);
   // A slot for a new handle: a free one, else the least recently used other
   // than `keep`.
   Entry& SlotFor(const Entry* keep);
@@ -58,6 +63,7 @@ class FolderCache {
 
   const FolderHandle& base_;
   std::vector<Entry> entries_;
+  FolderHandle deep_;  // the last folder asked for below kCachedDepth
   std::uint64_t clock_ = 0;
 };
 

@@ -115,6 +115,24 @@ TEST(FolderCacheTest, HoldsNoMoreThanItsCapacity) {
   }
 }
 
+// Below the cached levels the walk holds one handle at a time, and the
+// folder asked for stays valid.
+TEST(FolderCacheTest, WalksDeepPathsWithFewHandles) {
+  TempFolder temp;
+  const FolderHandle base = OpenBase(temp.path());
+  FolderCache cache(base, /*capacity=*/8);
+  const std::vector<std::string> deep(FolderCache::kCachedDepth + 40, "d");
+  std::string path = temp.path().string();
+  for (std::size_t i = 0; i < deep.size(); ++i) path += "/d";
+  const std::size_t before = OpenDescriptors();
+  for (int round = 0; round < 2; ++round) {
+    const FolderCache::Walk walk = cache.Open(deep, true);
+    ASSERT_EQ(walk.failure, WalkFailure::kNone) << walk.problem;
+    EXPECT_TRUE(SameFolder(*walk.folder, path));
+    EXPECT_LE(OpenDescriptors(), before + 8 + 1);
+  }
+}
+
 // With the descriptor limit just above what the process holds, the cache
 // gives its handles back and goes on instead of failing.
 TEST(FolderCacheTest, CopesWithRunningOutOfDescriptors) {
