@@ -26,8 +26,11 @@ done
 echo "== inputs (fixed seeds) in $WORK"
 "$BUILD/bench/bench_make_inputs" "$WORK"
 
-# The median of the one command in hyperfine's CSV export, in seconds.
+# The median of the one command in hyperfine's CSV export, in seconds, and
+# its mean CPU time (user + system): on a busy machine the CPU ratio is the
+# steadier of the two.
 median() { awk -F, 'NR == 2 { print $4 }' "$1"; }
+cpu() { awk -F, 'NR == 2 { print $5 + $6 }' "$1"; }
 # hyperfine quietly, keeping its CSV.
 measure() {
   csv="$1"; shift
@@ -60,10 +63,10 @@ for m in 5 6 7; do
   measure "t$m.csv" --warmup 3 --runs "$RUNS" "$TOOL t text-lh$m.lzh"
   k=$(median "t$m.csv")
   r=$(ratio "$g" "$k")
-  printf '  %-28s %8.1f ms %7.0f MB/s  (%s bytes)  ratio %s  goal >= 0.9 %s\n' \
+  printf '  %-28s %8.1f ms %7.0f MB/s  (%s bytes)  ratio %s  goal >= 0.9 %s  (CPU ratio %s)\n' \
     "kobiki-lha t -lh$m-" "$(awk -v s="$k" 'BEGIN{print s*1000}')" \
     "$(awk -v s="$k" -v n="$TEXT" 'BEGIN{print n/s/1e6}')" "$(size "text-lh$m.lzh")" \
-    "$r" "$(meets "$r" 0.9)"
+    "$r" "$(meets "$r" 0.9)" "$(ratio "$(cpu gunzip.csv)" "$(cpu "t$m.csv")")"
 done
 
 echo
@@ -75,8 +78,9 @@ measure x.csv --warmup 2 --runs "$RUNS" --prepare "rm -rf out-k && mkdir out-k" 
 b=$(median bsdtar.csv); k=$(median x.csv); r=$(ratio "$b" "$k")
 [ "$(find out-k -type f | wc -l)" -eq 5000 ] || echo "  kobiki-lha x left the wrong count of files"
 printf '  %-28s %8.1f ms\n' "bsdtar -xf" "$(awk -v s="$b" 'BEGIN{print s*1000}')"
-printf '  %-28s %8.1f ms  ratio %s  goal >= 2 %s\n' "kobiki-lha x" \
-  "$(awk -v s="$k" 'BEGIN{print s*1000}')" "$r" "$(meets "$r" 2)"
+printf '  %-28s %8.1f ms  ratio %s  goal >= 2 %s  (CPU ratio %s)\n' "kobiki-lha x" \
+  "$(awk -v s="$k" 'BEGIN{print s*1000}')" "$r" "$(meets "$r" 2)" \
+  "$(ratio "$(cpu bsdtar.csv)" "$(cpu x.csv)")"
 rm -rf out-b out-k
 
 echo
@@ -88,9 +92,10 @@ add_case() {  # <label> <method digit> <jlha command> <what to pack...>
   k=$(median "a$m-$label.csv"); jt=$(median "j$m-$label.csv"); r=$(ratio "$jt" "$k")
   ks=$(size k.lzh); js=$(size j.lzh)
   sizeok=$([ "$ks" -le "$js" ] && echo "size met" || echo "size NOT met")
-  printf '  %-6s -lh%s- kobiki %7.0f ms %10s B | jlha %-4s %7.0f ms %10s B | ratio %s goal >= 3 %s, %s\n' \
+  printf '  %-6s -lh%s- kobiki %7.0f ms %10s B | jlha %-4s %7.0f ms %10s B | ratio %s goal >= 3 %s, %s (CPU ratio %s)\n' \
     "$label" "$m" "$(awk -v s="$k" 'BEGIN{print s*1000}')" "$ks" "$j" \
-    "$(awk -v s="$jt" 'BEGIN{print s*1000}')" "$js" "$r" "$(meets "$r" 3)" "$sizeok"
+    "$(awk -v s="$jt" 'BEGIN{print s*1000}')" "$js" "$r" "$(meets "$r" 3)" "$sizeok" \
+    "$(ratio "$(cpu "j$m-$label.csv")" "$(cpu "a$m-$label.csv")")"
   rm -f k.lzh j.lzh
 }
 add_case text 5 c2o5 text.txt
