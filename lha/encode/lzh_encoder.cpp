@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 
 #include "lha/encode/bit_writer.h"
 #include "lha/encode/block_writer.h"
@@ -15,14 +14,6 @@ namespace {
 // Input is gathered in chunks this big before the window slides, so the
 // cost of sliding is paid rarely; smaller inputs get a chunk their size.
 constexpr std::size_t kInputChunk = std::size_t{1} << 20;
-// The stream is parsed in segments of this many bytes, and no match
-// crosses from one into the next (a few bytes lost per segment). A segment
-// can then be parsed by a match finder that has seen only the window before
-// it, with the same result, so while one thread parses the first half of a
-// chunk another parses the second: the parse is nine tenths of the packing
-// time. The output does not depend on which thread parsed what, nor on how
-// the input arrived.
-constexpr std::uint32_t kSegment = 128 * 1024;
 constexpr std::size_t kSmallestChunk = 4096;  // well over one match of lookahead
 // Slack after the data, so match comparison may read whole words.
 constexpr std::size_t kReadSlack = 8;
@@ -45,7 +36,7 @@ class LzhEncoder::Impl {
       : sink_(sink),
         window_(std::uint32_t{1} << DictionaryBits(method)),
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
-        first_(window_),
+        finder_(window_),
         buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) +
                 kReadSlack),
         bits_(packed_) {
@@ -69,6 +60,8 @@ class LzhEncoder::Impl {
 
   void Finish() {
     Compress(/*final=*/true);
+    if (literalPending_) EmitLiteral(At(pos_)[-1]);
+    literalPending_ = false;
     if (!tokens_.empty()) FlushBlock();
     bits_.FlushToByte();
     HandOnPacked();
@@ -89,113 +82,48 @@ class LzhEncoder::Impl {
     base_ = keepFrom;
   }
 
-  // A match finder, and the stream position before which it has seen every
-  // position a match may start at.
-  struct Lane {
-    explicit Lane(std::uint32_t window) : finder(window) {}
-    MatchFinder finder;
-    std::uint32_t inserted = 0;
-  };
-
-  // Where the parse of a run stopped: a match found at pos - 1 waiting for
-  // the lazy check, and whether the byte at pos - 1 is still unsent.
-  struct ParseState {
-    int pendingLength = 0;
-    std::uint32_t pendingDistance = 0;
-    bool literalPending = false;
-  };
-
-  static std::uint32_t SegmentStart(std::uint32_t pos) { return pos - pos % kSegment; }
-
-  // Parses what is buffered after pos_. Whole segments in the middle of the
-  // chunk go to a second thread while this one parses the ones before.
+  // Lazy matching: a match found at one position is emitted only if the
+  // next position does not start a longer one.
   void Compress(bool final) {
     const std::uint32_t end = End();
-    const std::uint32_t last = SegmentStart(end);  // the second thread stops here
-    if (last > pos_ && last - pos_ >= 2 * kSegment) {
-      if (!second_) second_ = std::make_unique<Lane>(window_);
-      const std::uint32_t middle = SegmentStart(pos_ + (last - pos_) / 2 + kSegment / 2);
-      secondTokens_.clear();
-      // The future's destructor waits for the thread, also when this thread
-      // throws (a sink that stops the packing, or no memory).
-      std::future<void> second = std::async(std::launch::async, [this, middle, last] {
-        ParseState state;
-        Parse(*second_, state, middle, last, /*final=*/true,
-              [this](Token t) { secondTokens_.push_back(t); });
-      });
-      Parse(first_, state_, pos_, middle, /*final=*/true, [this](Token t) { Push(t); });
-      second.get();
-      for (const Token t : secondTokens_) Push(t);
-      pos_ = last;
-    }
-    pos_ = Parse(first_, state_, pos_, end, final, [this](Token t) { Push(t); });
-  }
-
-  // Records positions [from, pos) that `lane` has not seen, up to a window
-  // back: the history a run starting at `pos` matches against.
-  void Prime(Lane& lane, std::uint32_t pos) const {
-    const std::uint32_t history = std::min(pos - base_, window_);
-    for (std::uint32_t q = std::max(lane.inserted, pos - history); q < pos; ++q) {
-      lane.finder.Insert(q, At(q));
-    }
-    lane.inserted = pos;
-  }
-
-  // Lazy matching from `pos` towards `to`: a match found at one position is
-  // emitted only if the next position does not start a longer one. Unless
-  // `final` (or `to` ends a segment) it stops a full match short of `to`,
-  // keeping its state for the next run. Returns where it stopped. Reads the
-  // buffer and writes only `lane`, `state` and what `emit` touches, so two
-  // runs on different lanes may go at once.
-  template <typename Emit>
-  std::uint32_t Parse(Lane& lane, ParseState& state, std::uint32_t pos, std::uint32_t to,
-                      bool final, Emit emit) const {
-    MatchFinder& finder = lane.finder;
-    while (pos < to) {
-      const std::uint64_t segmentEnd = std::uint64_t{SegmentStart(pos)} + kSegment;
-      const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(segmentEnd, to));
-      const std::uint32_t avail = end - pos;
-      if (!final && end != segmentEnd && avail <= kMaxMatch) break;  // keep a match of lookahead
-      if (lane.inserted != pos) Prime(lane, pos);
-      const std::uint8_t* cur = At(pos);
+    while (pos_ < end) {
+      const std::uint32_t avail = end - pos_;
+      if (!final && avail <= kMaxMatch) break;  // keep a full match of lookahead
+      const std::uint8_t* cur = At(pos_);
       const int maxLength = static_cast<int>(std::min<std::uint32_t>(kMaxMatch, avail));
       Match found;
       if (avail >= kMinMatch) {
-        const Candidates candidates = finder.Insert(pos, cur);
-        if (state.pendingLength < kMaxLazy && (candidates.chain != 0 || candidates.nearest3 != 0)) {
-          found = finder.Longest(cur, pos, candidates, maxLength,
-                                 std::max(state.pendingLength, kMinMatch - 1), kEffort);
+        const Candidates candidates = finder_.Insert(pos_, cur);
+        if (pendingLength_ < kMaxLazy && (candidates.chain != 0 || candidates.nearest3 != 0)) {
+          found = finder_.Longest(cur, pos_, candidates, maxLength,
+                                  std::max(pendingLength_, kMinMatch - 1), kEffort);
           if (found.length == kMinMatch && found.distance > kTooFarForThree) found = {};
         }
       }
-      if (state.pendingLength >= kMinMatch && found.length <= state.pendingLength) {
-        emit(Token{static_cast<std::uint16_t>(state.pendingLength + 256 - kMinMatch),
-                   static_cast<std::uint16_t>(state.pendingDistance - 1)});
-        const std::uint32_t matchEnd = pos - 1 + state.pendingLength;
-        for (std::uint32_t q = pos + 1; q < matchEnd; ++q) {
-          if (end - q >= kMinMatch) finder.Insert(q, At(q));
+      if (pendingLength_ >= kMinMatch && found.length <= pendingLength_) {
+        EmitMatch(pendingLength_, pendingDistance_);
+        const std::uint32_t matchEnd = pos_ - 1 + pendingLength_;
+        for (std::uint32_t q = pos_ + 1; q < matchEnd; ++q) {
+          if (end - q >= kMinMatch) finder_.Insert(q, At(q));
         }
-        pos = matchEnd;
-        state.pendingLength = 0;
-        state.literalPending = false;
-      } else {
-        if (state.literalPending) emit(Token{cur[-1], 0});
-        state.literalPending = true;
-        state.pendingLength = found.length;
-        state.pendingDistance = found.distance;
-        ++pos;
+        pos_ = matchEnd;
+        pendingLength_ = 0;
+        literalPending_ = false;
+        continue;
       }
-      lane.inserted = pos;
-      // A pending match always ends by `end`, so only a literal can be left.
-      if (pos == end && (end == segmentEnd || final)) {
-        if (state.literalPending) emit(Token{At(pos)[-1], 0});
-        state = ParseState{};
-        // The last positions of a segment had too few bytes after them to
-        // start a match in it; they may start one in the next.
-        lane.inserted = pos - std::min<std::uint32_t>(pos, kMinMatch - 1);
-      }
+      if (literalPending_) EmitLiteral(cur[-1]);
+      literalPending_ = true;
+      pendingLength_ = found.length;
+      pendingDistance_ = found.distance;
+      ++pos_;
     }
-    return pos;
+  }
+
+  void EmitLiteral(std::uint8_t byte) { Push({byte, 0}); }
+
+  void EmitMatch(int length, std::uint32_t distance) {
+    Push({static_cast<std::uint16_t>(length + 256 - kMinMatch),
+          static_cast<std::uint16_t>(distance - 1)});
   }
 
   void Push(Token token) {
@@ -219,14 +147,15 @@ class LzhEncoder::Impl {
   PackedSink& sink_;
   const std::uint32_t window_;
   const PositionCoding positions_;
-  Lane first_;
-  std::unique_ptr<Lane> second_;  // made for the first chunk big enough to split
-  std::vector<Token> secondTokens_;
-  ParseState state_;  // of the parse on this thread, between chunks
+  MatchFinder finder_;
   ZeroedArray<std::uint8_t> buffer_;
   std::size_t filled_ = 0;
   std::uint32_t base_ = 0;  // stream position of buffer_[0]
   std::uint32_t pos_ = 0;   // next position to encode
+
+  int pendingLength_ = 0;  // match found at pos_ - 1, waiting for the lazy check
+  std::uint32_t pendingDistance_ = 0;
+  bool literalPending_ = false;  // byte at pos_ - 1 not yet emitted
 
   std::vector<Token> tokens_;
   std::vector<std::uint8_t> packed_;
