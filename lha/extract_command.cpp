@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lha/commands.h"
+#include "lha/extract/folder_cache.h"
 #include "lha/extract/macbinary.h"
 #include "lha/extract/safe_fs.h"
 #include "lha/extract/symlink_policy.h"
@@ -58,7 +59,7 @@ class Extraction {
  public:
   Extraction(const ArchiveReader& reader, const FolderHandle& base, bool overwrite,
              std::string& output)
-      : reader_(reader), base_(base), overwrite_(overwrite), output_(output) {}
+      : reader_(reader), base_(base), folders_open_(base), overwrite_(overwrite), output_(output) {}
 
   void Extract(const std::vector<Entry>& entries, const std::vector<bool>& selected) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -113,14 +114,16 @@ class Extraction {
     std::optional<std::int64_t> modified;
   };
 
-  std::optional<FolderWalk> OpenParent(const Entry& entry, std::vector<std::string>& components) {
+  // The entry's folder, kept open for the entries after it; valid until the
+  // next call.
+  const FolderHandle* OpenParent(const Entry& entry, std::vector<std::string>& components) {
     components = Components(entry.path);
     const std::vector<std::string> parent(components.begin(), components.end() - 1);
-    FolderWalk walk = OpenBelow(base_, parent, true);
-    if (walk.failure == WalkFailure::kNone) return walk;
+    FolderCache::Walk walk = folders_open_.Open(parent, true);
+    if (walk.failure == WalkFailure::kNone) return walk.folder;
     Fail(walk.failure == WalkFailure::kUnsafe ? kUnlhaUnsafePath : kUnlhaWriteFailed,
          "Cannot extract " + Quoted(entry.path) + ": " + walk.problem + ".");
-    return std::nullopt;
+    return nullptr;
   }
 
   // False (reported) when something that must not be replaced is there.
@@ -142,9 +145,9 @@ class Extraction {
 
   void ExtractFile(const Entry& entry) {
     std::vector<std::string> components;
-    std::optional<FolderWalk> parent = OpenParent(entry, components);
-    if (!parent || !PlaceIsFree(entry, parent->folder, components.back())) return;
-    PendingFile file(parent->folder, components.back());
+    const FolderHandle* parent = OpenParent(entry, components);
+    if (!parent || !PlaceIsFree(entry, *parent, components.back())) return;
+    PendingFile file(*parent, components.back());
     std::string problem;
     if (!file.Open(problem)) return Fail(kUnlhaWriteFailed, problem);
     PendingFileSink fileSink(file);
@@ -190,10 +193,10 @@ class Extraction {
                       Quoted(entry.symlinkTarget) + " " + LinkRefusalReason(verdict) + ".");
     }
     std::vector<std::string> components;
-    std::optional<FolderWalk> parent = OpenParent(entry, components);
-    if (!parent || !PlaceIsFree(entry, parent->folder, components.back())) return;
+    const FolderHandle* parent = OpenParent(entry, components);
+    if (!parent || !PlaceIsFree(entry, *parent, components.back())) return;
     std::string problem;
-    if (!PlaceSymlink(parent->folder, components.back(), entry.symlinkTarget, problem)) {
+    if (!PlaceSymlink(*parent, components.back(), entry.symlinkTarget, problem)) {
       return Fail(kUnlhaWriteFailed, problem);
     }
     ++written_;
@@ -213,6 +216,7 @@ class Extraction {
   }
 
   void FinishFolders() {
+    folders_open_.Forget();
     std::stable_sort(folders_.begin(), folders_.end(),
                      [](const FolderToFinish& a, const FolderToFinish& b) {
                        return a.components.size() > b.components.size();
@@ -241,6 +245,7 @@ class Extraction {
 
   const ArchiveReader& reader_;
   const FolderHandle& base_;
+  FolderCache folders_open_;
   bool overwrite_;
   std::string& output_;
   std::vector<FolderToFinish> folders_;

@@ -14,6 +14,7 @@ PACKAGES="
   clang libclang-rt-dev
   lhasa 7zip libarchive-tools jlha-utils
   gzip time
+  hyperfine libdeflate-tools linux-perf
   clang-format gcovr
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream shared-mime-info groff man-db bsdextrautils lintian
