@@ -4,6 +4,8 @@
 #include <array>
 #include <ctime>
 
+#include "testing/files.h"
+
 namespace kobiki::testing {
 namespace {
 
@@ -267,6 +269,11 @@ std::int64_t LocalTime(int year, int month, int day, int hour, int minute, int s
   t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
   t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second, t.tm_isdst = -1;
   return std::mktime(&t);
+}
+
+std::string WriteArchive(const std::string& path, const std::vector<FixtureEntry>& entries) {
+  WriteFile(path, BuildArchive(entries));
+  return path;
 }
 
 }  // namespace kobiki::testing

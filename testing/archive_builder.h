@@ -71,6 +71,10 @@ std::string BuildEntry(const FixtureEntry& entry);
 // Every entry, then the end marker unless told otherwise.
 std::string BuildArchive(const std::vector<FixtureEntry>& entries, bool endMarker = true);
 
+// Writes BuildArchive(entries) to `path` and gives the path back, for the
+// tests that only need the archive on disk.
+std::string WriteArchive(const std::string& path, const std::vector<FixtureEntry>& entries);
+
 // CRC-16 (the one LHA uses) of `bytes`, continuing from `crc`.
 std::uint16_t Crc16(const std::string& bytes, std::uint16_t crc = 0);
 // CRC-16 of `count` copies of `byte`, without making them all at once.

@@ -56,9 +56,7 @@ std::string WriteJapaneseNamesArchive(const testing::TempFolder& folder) {
     entry.time = static_cast<std::uint32_t>(testing::LocalTime(1997, 4, 1, 12, 0, 0));
     entries.push_back(entry);
   }
-  const std::string path = folder / "japanese_names.lzh";
-  testing::WriteFile(path, testing::BuildArchive(entries));
-  return path;
+  return testing::WriteArchive(folder / "japanese_names.lzh", entries);
 }
 
 void Start(Form1& form, const std::vector<std::string>& arguments) {

@@ -10,20 +10,17 @@
 namespace lha {
 namespace {
 
-using kobiki::testing::BuildArchive;
 using kobiki::testing::FixtureEntry;
 using kobiki::testing::StoredFile;
 using kobiki::testing::TempFolder;
-using kobiki::testing::WriteFile;
+using kobiki::testing::WriteArchive;
 
 // An archive whose listing takes several kilobytes.
 std::string ManyEntryArchive(const TempFolder& folder) {
   std::vector<FixtureEntry> entries;
   for (int i = 0; i < 60; ++i)
     entries.push_back(StoredFile(1, "file-" + std::to_string(i) + ".txt", "data"));
-  const std::string path = folder / "many.lzh";
-  WriteFile(path, BuildArchive(entries));
-  return path;
+  return WriteArchive(folder / "many.lzh", entries);
 }
 
 TEST(OutputBufferTest, ListingThatDoesNotFitKeepsWholeLinesAndTellsTheSize) {

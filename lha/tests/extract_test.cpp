@@ -14,7 +14,6 @@
 namespace lha {
 namespace {
 
-using kobiki::testing::BuildArchive;
 using kobiki::testing::CorpusPath;
 using kobiki::testing::Crc16;
 using kobiki::testing::Exists;
@@ -27,14 +26,9 @@ using kobiki::testing::RunEngine;
 using kobiki::testing::SingleMatchBlocks;
 using kobiki::testing::StoredFile;
 using kobiki::testing::TempFolder;
+using kobiki::testing::WriteArchive;
 using kobiki::testing::WriteFile;
 using Files = std::vector<std::string>;
-
-std::string WriteArchive(const TempFolder& folder, const std::vector<FixtureEntry>& entries) {
-  const std::string path = folder / "fixture.lzh";
-  WriteFile(path, BuildArchive(entries));
-  return path;
-}
 
 // The hostile archives of the corpus: where every file lands, and that
 // nothing lands outside the base folder.
@@ -111,7 +105,7 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
   FixtureEntry throughFolder = StoredFile(1, "a.txt", "evil");
   throughFolder.directory = "dir\xFF";
   const std::string archive =
-      WriteArchive(root, {throughFolder, StoredFile(1, "a.txt", "replaced")});
+      WriteArchive(root / "fixture.lzh", {throughFolder, StoredFile(1, "a.txt", "replaced")});
 
   const lha::RunResult run = RunEngine({"x", "-c", archive, base + "/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaUnsafePath) << run.output;
@@ -124,8 +118,8 @@ TEST(ExtractTest, APlantedSymlinkIsNeverFollowed) {
 
 TEST(ExtractTest, ExistingFilesNeedTheOverwriteSwitch) {
   TempFolder root;
-  const std::string archive =
-      WriteArchive(root, {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
+  const std::string archive = WriteArchive(
+      root / "fixture.lzh", {StoredFile(1, "a.txt", "new"), StoredFile(1, "b.txt", "bee")});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   WriteFile(base + "/a.txt", "old");
@@ -146,7 +140,7 @@ TEST(ExtractTest, FoldersAndFilesInTheWayAreNotReplaced) {
   FixtureEntry nested = StoredFile(1, "inner.txt", "inner");
   nested.directory = "blocker.txt\xFF";
   const std::string archive =
-      WriteArchive(root, {StoredFile(1, "folder", "file over a folder"), nested});
+      WriteArchive(root / "fixture.lzh", {StoredFile(1, "folder", "file over a folder"), nested});
   const std::string base = root / "out";
   ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((base + "/folder").c_str(), 0755), 0);
@@ -168,7 +162,7 @@ TEST(ExtractTest, DamagedOrUnsupportedEntriesLeaveNoFileBehind) {
   FixtureEntry unknown = StoredFile(1, "odd.bin", "zz");
   unknown.method = "-lz8-";
   const std::string archive =
-      WriteArchive(root, {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
+      WriteArchive(root / "fixture.lzh", {badCrc, unknown, StoredFile(1, "good.txt", "fine")});
   const std::string base = root / "out";
 
   const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
@@ -199,7 +193,7 @@ TEST(ExtractTest, RestoresTimesAndPermissionsWithoutSpecialBits) {
   inside.level = 2;
   inside.directory = "locked\xFF";
   inside.time = 1200000000;
-  const std::string archive = WriteArchive(root, {tool, folder, inside});
+  const std::string archive = WriteArchive(root / "fixture.lzh", {tool, folder, inside});
   const std::string base = root / "out";
 
   const lha::RunResult run = RunEngine({"x", archive, base + "/", "*.*"});
@@ -218,8 +212,8 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
   TempFolder root;
   FixtureEntry nested = StoredFile(1, "a.txt", "nested");
   nested.directory = "dir\xFF";
-  const std::string archive =
-      WriteArchive(root, {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
+  const std::string archive = WriteArchive(
+      root / "fixture.lzh", {StoredFile(1, "a.txt", "top"), nested, StoredFile(1, "b.doc", "b")});
   struct Case {
     Files names;
     Files files;
@@ -248,7 +242,7 @@ TEST(ExtractTest, NamesSelectEntriesAndTheBaseFolderIsCreated) {
 
 TEST(ExtractTest, ABaseFolderThatIsAFileFails) {
   TempFolder root;
-  const std::string archive = WriteArchive(root, {StoredFile(1, "a.txt", "x")});
+  const std::string archive = WriteArchive(root / "fixture.lzh", {StoredFile(1, "a.txt", "x")});
   WriteFile(root / "plain", "not a folder");
   const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/plain/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaWriteFailed);
@@ -289,7 +283,7 @@ TEST(ExtractTest, ZeroFilledRingIsTriedWhenTheCrcFails) {
     entry.method = "-lh5-";
     entry.originalSize = 256;
     entry.crc = Crc16(expected);
-    const std::string archive = WriteArchive(root, {entry});
+    const std::string archive = WriteArchive(root / "fixture.lzh", {entry});
     const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/out/", "*.*"});
     ASSERT_EQ(run.result, kUnlhaOk) << run.output;
     EXPECT_TRUE(ReadFile(root / "out/fill.bin") == expected);
@@ -304,7 +298,7 @@ TEST(ExtractTest, HugeClaimedSizesFailWithoutAFile) {
   FixtureEntry packed = StoredFile(1, "packed.bin", std::string(64, '\x55'));
   packed.method = "-lh5-";
   packed.originalSize = 0xFFFFFFF0u;
-  const std::string archive = WriteArchive(root, {stored, packed});
+  const std::string archive = WriteArchive(root / "fixture.lzh", {stored, packed});
   const lha::RunResult run = RunEngine({"x", archive, root.path().string() + "/out/", "*.*"});
   EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
   EXPECT_NE(run.output.find("stored.bin"), std::string::npos);

@@ -21,7 +21,6 @@
 namespace lha {
 namespace {
 
-using kobiki::testing::BuildArchive;
 using kobiki::testing::Crc16OfRepeated;
 using kobiki::testing::FilesBelow;
 using kobiki::testing::FixtureEntry;
@@ -36,14 +35,8 @@ using kobiki::testing::SingleMatchBlocks;
 using kobiki::testing::StoredFile;
 using kobiki::testing::TempFolder;
 using kobiki::testing::Utf16Le;
-using kobiki::testing::WriteFile;
+using kobiki::testing::WriteArchive;
 using Files = std::vector<std::string>;
-
-std::string WriteArchive(const TempFolder& folder, const std::vector<FixtureEntry>& entries) {
-  const std::string path = folder / "fixture.lzh";
-  WriteFile(path, BuildArchive(entries));
-  return path;
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -101,7 +94,7 @@ TEST(MacBinaryTest, OnlyTheDataForkOfAHeaderThatHoldsIsExtracted) {
   };
   for (const Case& c : cases) {
     TempFolder root;
-    const std::string archive = WriteArchive(root, {c.entry});
+    const std::string archive = WriteArchive(root / "fixture.lzh", {c.entry});
     const std::string base = root / "out";
     const RunResult run = RunEngine({"x", archive, base + "/"});
     ASSERT_EQ(run.result, kUnlhaOk) << c.what << ": " << run.output;
@@ -129,7 +122,7 @@ TEST(MacBinaryTest, TheWholeStreamIsStillCheckedWhileExtracting) {
   FixtureEntry damaged = MacEntry(Mac("data fork", "resource"));
   damaged.crc = kobiki::testing::Crc16(damaged.data);
   damaged.data[200] ^= 0x40;  // inside the resource fork, which is not written
-  const std::string archive = WriteArchive(root, {damaged});
+  const std::string archive = WriteArchive(root / "fixture.lzh", {damaged});
   const RunResult run = RunEngine({"x", archive, root.path().string() + "/out/"});
   EXPECT_EQ(run.result, kUnlhaCorrupt) << run.output;
   EXPECT_TRUE(FilesBelow(root / "out").empty());
@@ -228,7 +221,7 @@ TEST(Utf16NameTest, UsableNamesWinAndUnusableOnesFallBack) {
   };
   for (const Case& c : cases) {
     TempFolder root;
-    const std::string archive = WriteArchive(root, {c.entry});
+    const std::string archive = WriteArchive(root / "fixture.lzh", {c.entry});
     const RunResult list = RunEngine({"l", archive});
     ASSERT_EQ(list.result, kUnlhaOk) << c.what << ": " << list.output;
     EXPECT_TRUE(Contains(list.output, c.listed)) << c.what << ": " << list.output;
@@ -242,9 +235,10 @@ TEST(Utf16NameTest, UsableNamesWinAndUnusableOnesFallBack) {
 
 TEST(Utf16NameTest, DeleteMatchesTheUtf16NameAndKeepsTheOthersBytes) {
   TempFolder root;
-  const std::string archive = WriteArchive(
-      root, {WithUtf16(StoredFile(2, "____.txt", "one"), Utf16Le("один.txt"), std::nullopt),
-             WithUtf16(StoredFile(2, "____.txt", "two"), Utf16Le("два.txt"), std::nullopt)});
+  const std::string archive =
+      WriteArchive(root / "fixture.lzh",
+                   {WithUtf16(StoredFile(2, "____.txt", "one"), Utf16Le("один.txt"), std::nullopt),
+                    WithUtf16(StoredFile(2, "____.txt", "two"), Utf16Le("два.txt"), std::nullopt)});
   const RunResult removed = RunEngine({"d", archive, "один.txt"});
   ASSERT_EQ(removed.result, kUnlhaOk) << removed.output;
   const RunResult list = RunEngine({"l", archive});
@@ -275,10 +269,10 @@ TEST(Os2FolderTest, AFolderAttributeMakesAFolderWhateverItsMethod) {
                                   "hello.txt",
                                   "hello");
   hello.osId = '2';
-  const std::string archive = WriteArchive(root, {Os2Folder("subdir\xFF"),
-                                                  Os2Folder("subdir\xFF"
-                                                            "subdir2\xFF"),
-                                                  hello});
+  const std::string archive = WriteArchive(root / "fixture.lzh", {Os2Folder("subdir\xFF"),
+                                                                  Os2Folder("subdir\xFF"
+                                                                            "subdir2\xFF"),
+                                                                  hello});
   const std::string base = root / "out";
   const RunResult run = RunEngine({"x", archive, base + "/"});
   ASSERT_EQ(run.result, kUnlhaOk) << run.output;
@@ -288,7 +282,8 @@ TEST(Os2FolderTest, AFolderAttributeMakesAFolderWhateverItsMethod) {
   EXPECT_EQ(RunEngine({"t", archive}).result, kUnlhaOk);
 
   // t still checks the folder's data.
-  const std::string damaged = WriteArchive(root, {Os2Folder("subdir\xFF", 0x1234), hello});
+  const std::string damaged =
+      WriteArchive(root / "fixture.lzh", {Os2Folder("subdir\xFF", 0x1234), hello});
   const RunResult test = RunEngine({"t", damaged});
   EXPECT_EQ(test.result, kUnlhaCorrupt) << test.output;
   EXPECT_TRUE(Contains(test.output, "subdir")) << test.output;
@@ -309,7 +304,7 @@ TEST(Os2FolderTest, OtherFilesWithTheBitStayFiles) {
   for (const FixtureEntry& file : {withMode, amiga, unix}) {
     TempFolder root;
     const std::string base = root / "out";
-    const RunResult run = RunEngine({"x", WriteArchive(root, {file}), base + "/"});
+    const RunResult run = RunEngine({"x", WriteArchive(root / "fixture.lzh", {file}), base + "/"});
     ASSERT_EQ(run.result, kUnlhaOk) << run.output;
     EXPECT_EQ(ReadFile(base + "/data.bin"), "plain") << file.osId;
   }
@@ -345,7 +340,8 @@ TEST(UmaskTest, StoredModesPassThroughTheUmask) {
     FixtureEntry folder = FolderEntry("dir");
     folder.unixMode = c.folderMode;
     const std::string base = root / "out";
-    const RunResult run = RunEngine({"x", WriteArchive(root, {file, folder}), base + "/"});
+    const RunResult run =
+        RunEngine({"x", WriteArchive(root / "fixture.lzh", {file, folder}), base + "/"});
     ASSERT_EQ(run.result, kUnlhaOk) << run.output;
     EXPECT_EQ(ModeOf(base + "/file2"), c.file) << std::oct << c.umask;
     EXPECT_EQ(ModeOf(base + "/dir"), c.folder) << std::oct << c.umask;
