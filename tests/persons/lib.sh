@@ -26,6 +26,20 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
+# Sets VIEWED to the file the recording gio was asked to open after WHAT
+# ($1), and checks it is lhasa's extraction of the same entry.
+viewed_by_gio() {
+  started="$(cat "$RECORD/gio" 2>/dev/null)" || true
+  desktop="$ENVDIR/data/applications/recording-editor.desktop"
+  case "$started" in
+    "<launch><$desktop><$TMP/"*">") ;;
+    *) fail "$1 started gio as '$started'" ;;
+  esac
+  VIEWED="${started#<launch><$desktop><}"
+  VIEWED="${VIEWED%>}"
+  [ -f "$VIEWED" ] && cmp -s "$VIEWED" "$WORK/reference/${VIEWED##*/}" ||
+    fail "the file viewed after $1, '$VIEWED', is not lhasa's"
+}
 # Stops the test at once: what follows depends on this step.
 die() {
   echo "FAIL: $*" >&2

@@ -16,16 +16,7 @@ keys Home Down Return
 for _ in $(seq 50); do [ -s "$RECORD/gio" ] && break; sleep 0.1; done
 no_message_box "after Enter on the list"
 shot view-enter
-started="$(cat "$RECORD/gio" 2>/dev/null)" || true
-desktop="$ENVDIR/data/applications/recording-editor.desktop"
-case "$started" in
-  "<launch><$desktop><$TMP/"*">") ;;
-  *) fail "Enter on the list started gio as '$started'" ;;
-esac
-viewed="${started#<launch><$desktop><}"
-viewed="${viewed%>}"
-[ -f "$viewed" ] && cmp -s "$viewed" "$WORK/reference/${viewed##*/}" ||
-  fail "the viewed file '$viewed' is not lhasa's"
+viewed_by_gio "Enter on the list"
 # The second row, not the first: the first row's entry is not there.
 [ "$(find "$FILES/tmp" -type f | wc -l)" -eq 1 ] || fail "TMP holds $(ls "$FILES/tmp")"
 end_program

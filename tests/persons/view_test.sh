@@ -34,17 +34,9 @@ first="${first%>}"
 double_click_row 1
 for _ in $(seq 50); do [ -s "$RECORD/gio" ] && break; sleep 0.1; done
 no_message_box "after the double-click"
-started="$(cat "$RECORD/gio" 2>/dev/null)" || true
-desktop="$ENVDIR/data/applications/recording-editor.desktop"
-case "$started" in
-  "<launch><$desktop><$TMP/"*">") ;;
-  *) fail "the double-click started gio as '$started'" ;;
-esac
-second="${started#<launch><$desktop><}"
-second="${second%>}"
+viewed_by_gio "the double-click"
+second="$VIEWED"
 [ "$second" != "$first" ] || fail "the double-click viewed row 0 again, not row 1"
-[ -f "$second" ] && cmp -s "$second" "$WORK/reference/${second##*/}" ||
-  fail "the viewed file $second is not lhasa's ${second##*/}"
 [ "$(wc -l <"$RECORD/x-terminal-emulator")" -eq 1 ] || fail "the double-click also started the terminal"
 
 after="$(tree_of "$FILES" | grep -v ' ./一時 置き場/')"
