@@ -9,6 +9,7 @@
 
 #include "lha/result.h"
 #include "testing/files.h"
+#include "testing/paths.h"
 #include "testing/run_engine.h"
 #include "testing/run_program.h"
 #include "testing/sample_data.h"
@@ -86,6 +87,19 @@ TEST(KobikiLhaInterruptTest, NoProgressLineWhenStandardErrorIsNoTerminal) {
   EXPECT_EQ(test.exitStatus, 0) << test;
   EXPECT_EQ(test.err, "");
   EXPECT_EQ(add.err, "");
+}
+
+// script(1) gives the tool a terminal, as a person at a shell has.
+TEST(KobikiLhaInterruptTest, AProgressLineWhenStandardErrorIsATerminal) {
+  TempFolder folder;
+  WriteFile(folder / "a.txt", SampleText(4u << 20, 6));
+  ASSERT_EQ(RunEngine({"a", folder / "a.lzh", folder / "a.txt"}).result, kUnlhaOk);
+  const std::string tool = kobiki::testing::BuildPath("kobiki-lha");
+  const ProgramRun test =
+      RunProgram(Program({"script", "-qec", tool + " t " + (folder / "a.lzh"), "/dev/null"}));
+  EXPECT_EQ(test.exitStatus, 0) << test;
+  EXPECT_NE(test.out.find("%  "), std::string::npos) << test;
+  EXPECT_NE(test.out.find("a.txt"), std::string::npos) << test;
 }
 
 }  // namespace
