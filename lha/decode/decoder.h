@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,14 @@ class Decoder {
   // produced. Throws DecodeError on corrupt data, or when the packed data
   // runs out more than a few bytes before the original size is reached.
   virtual std::size_t Read(std::uint8_t* out, std::size_t n) = 0;
+
+  // Like Read, but may hand out the bytes where the decoder keeps them
+  // instead of copying them into `scratch` (which must hold n bytes): a
+  // caller that only checks and writes the bytes saves one copy. The view
+  // is valid until the next call.
+  virtual std::span<const std::uint8_t> ReadView(std::uint8_t* scratch, std::size_t n) {
+    return {scratch, Read(scratch, n)};
+  }
 };
 
 // `ringFill` is the initial byte of the sliding window for the methods

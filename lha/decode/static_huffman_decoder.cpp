@@ -2,6 +2,9 @@
 // block opening with its own T, C and P trees. The two variants share the
 // block format and differ only in what a match's symbols mean.
 
+#include <algorithm>
+#include <array>
+
 #include "lha/decode/common/block_trees.h"
 #include "lha/decode/common/huffman_table.h"
 #include "lha/decode/common/lz_decoder_base.h"
@@ -29,6 +32,10 @@ struct LhCodes {
   // Position symbols are bounded by the tree, so every distance fits.
   static constexpr bool kCheckDistance = false;
 
+  // The position table yields each symbol's distance base and count of
+  // extra bits at once (see OffsetValue).
+  static constexpr bool kMappedOffsets = true;
+
   static std::size_t MatchLength(int code, BitReader&) {
     return static_cast<std::size_t>(code - 253);
   }
@@ -38,6 +45,16 @@ struct LhCodes {
   }
 };
 
+// A mapped position symbol: the distance of its first offset in the high
+// bits, its count of extra bits in the low five. -lhx-'s largest base,
+// 2^18 + 1, still fits the table's 24 bits.
+constexpr int kExtraBitsWidth = 5;
+constexpr std::uint32_t OffsetValue(int p) {
+  const std::uint32_t extra = p <= 1 ? 0 : static_cast<std::uint32_t>(p - 1);
+  const std::uint32_t base = p <= 1 ? static_cast<std::uint32_t>(p) : 1u << (p - 1);
+  return ((base + 1) << kExtraBitsWidth) | extra;
+}
+
 // LHARK's meaning: longer matches with extra length bits, and positions
 // coded as two mantissa choices per exponent.
 struct LharkCodes {
@@ -45,6 +62,8 @@ struct LharkCodes {
   static constexpr std::size_t kMaxMatch = 514;
   static constexpr bool kRefillBeforePosition = true;
   static constexpr bool kCheckDistance = true;
+  // Bases up to 3 * 2^30 do not fit a table entry.
+  static constexpr bool kMappedOffsets = false;
 
   static std::size_t MatchLength(int code, BitReader& bits) {
     if (code < 264) return static_cast<std::size_t>(code - 253);
@@ -74,7 +93,12 @@ class StaticHuffmanDecoder final : public LzDecoder {
         layout_(layout),
         lengthTree_(kLengthTreeSymbols, 10),
         codeTree_(Codes::kCodeSymbols, kCodeTableBits),
-        positionTree_(layout.positionSymbols, kPositionTableBits) {}
+        positionTree_(layout.positionSymbols, kPositionTableBits) {
+    if constexpr (Codes::kMappedOffsets) {
+      for (int p = 0; p < layout.positionSymbols; ++p) offsetValues_[p] = OffsetValue(p);
+      positionTree_.MapSymbols(offsetValues_.data());
+    }
+  }
 
  private:
   void ReadBlockHeader() {
@@ -91,7 +115,6 @@ class StaticHuffmanDecoder final : public LzDecoder {
     std::uint8_t* out = window_.Cursor();
     std::uint8_t* const stop = window_.Stop();
     std::uint8_t* const end = window_.End();
-    const std::size_t window = window_.window();
     while (out < stop) {
       if (blockLeft_ == 0) ReadBlockHeader();
       // Locals, so that byte stores through `out` cannot force the bit
@@ -100,6 +123,27 @@ class StaticHuffmanDecoder final : public LzDecoder {
       std::uint32_t left = blockLeft_;
       const HuffmanTable::Lookup codes = codeTree_.lookup();
       const HuffmanTable::Lookup positions = positionTree_.lookup();
+      // One refill serves two symbols (16 bits each at most) whenever the
+      // block still holds two. Below `roomy` two literals or a whole match
+      // fit before `end`, so nothing needs cutting.
+      std::uint8_t* const roomy =
+          std::min(stop, end - std::min<std::size_t>(end - out, Codes::kMaxMatch));
+      while (left >= 2 && out < roomy) {
+        bits.Refill();
+        int code = codes.Decode<kCodeTableBits>(bits);
+        --left;
+        if (code < 256) {
+          *out++ = static_cast<std::uint8_t>(code);
+          code = codes.Decode<kCodeTableBits>(bits);
+          --left;
+          if (code < 256) {
+            *out++ = static_cast<std::uint8_t>(code);
+            continue;
+          }
+          bits.Refill();
+        }
+        out = DecodeMatch(code, bits, positions, out, nullptr);
+      }
       while (left != 0 && out < stop) {
         --left;
         bits.Refill();
@@ -108,14 +152,7 @@ class StaticHuffmanDecoder final : public LzDecoder {
           *out++ = static_cast<std::uint8_t>(code);
           continue;
         }
-        const std::size_t length = Codes::MatchLength(code, bits);
-        if constexpr (Codes::kRefillBeforePosition) bits.Refill();
-        const int position = positions.Decode<kPositionTableBits>(bits);
-        const std::size_t distance = Codes::Offset(position, bits) + 1;
-        if constexpr (Codes::kCheckDistance) {
-          if (distance > window) throw DecodeError("A match reaches beyond the window.");
-        }
-        out = CopyMatchUntil(out, distance, length, end);
+        out = DecodeMatch(code, bits, positions, out, end);
       }
       bits_ = bits;
       blockLeft_ = left;
@@ -123,11 +160,34 @@ class StaticHuffmanDecoder final : public LzDecoder {
     window_.Commit(out);
   }
 
+  // The rest of a match whose code is `code`; needs 16 bits of position
+  // code plus its extra bits buffered. The copy is cut at `end` unless
+  // that is null.
+  std::uint8_t* DecodeMatch(int code, BitReader& bits, const HuffmanTable::Lookup& positions,
+                            std::uint8_t* out, const std::uint8_t* end) const {
+    const std::size_t length = Codes::MatchLength(code, bits);
+    if constexpr (Codes::kRefillBeforePosition) bits.Refill();
+    std::size_t distance;
+    if constexpr (Codes::kMappedOffsets) {
+      const auto mapped = static_cast<std::uint32_t>(positions.Decode<kPositionTableBits>(bits));
+      distance = (mapped >> kExtraBitsWidth) +
+                 bits.Take(static_cast<int>(mapped & ((1u << kExtraBitsWidth) - 1)));
+    } else {
+      distance = Codes::Offset(positions.Decode<kPositionTableBits>(bits), bits) + 1;
+    }
+    if constexpr (Codes::kCheckDistance) {
+      if (distance > window_.window()) throw DecodeError("A match reaches beyond the window.");
+    }
+    return end != nullptr ? CopyMatchUntil(out, distance, length, end)
+                          : CopyMatch(out, distance, length);
+  }
+
   Layout layout_;
   HuffmanTable lengthTree_;
   HuffmanTable codeTree_;
   HuffmanTable positionTree_;
   std::uint32_t blockLeft_ = 0;
+  std::array<std::uint32_t, 64> offsetValues_{};
 };
 
 }  // namespace

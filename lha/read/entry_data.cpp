@@ -1,5 +1,8 @@
 #include "lha/read/entry_data.h"
 
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "lha/format/crc16.h"
@@ -71,18 +74,23 @@ ArchiveError DecodeOnce(const ArchiveReader& reader, const Entry& entry, const A
   if (!decoder)
     return {kUnlhaUnsupported,
             "The method " + entry.methodId + " of " + Quoted(entry) + " is not supported."};
-  std::vector<std::uint8_t> buffer(kChunk);
+  // Scratch for decoders that cannot hand out their bytes in place; never
+  // cleared, and no bigger than the entry.
+  const std::size_t scratchSize =
+      static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, entry.originalSize));
+  const std::unique_ptr<std::uint8_t[]> scratch(
+      new std::uint8_t[std::max<std::size_t>(scratchSize, 1)]);
   produced = 0;
   crc = 0;
   try {
     while (produced < entry.originalSize) {
-      const std::size_t got = decoder->Read(buffer.data(), buffer.size());
-      if (got == 0) return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " ends early."};
-      crc = Crc16(crc, buffer.data(), got);
-      produced += got;
+      const std::span<const std::uint8_t> got = decoder->ReadView(scratch.get(), scratchSize);
+      if (got.empty()) return {kUnlhaCorrupt, "The data of " + Quoted(entry) + " ends early."};
+      crc = Crc16(crc, got.data(), got.size());
+      produced += got.size();
       std::string problem;
-      if (!sink.Write(buffer.data(), got, problem)) return {kUnlhaWriteFailed, problem};
-      if (!ProgressAdvance(got)) return {kUnlhaCancelled, std::string(kCancelledSentence)};
+      if (!sink.Write(got.data(), got.size(), problem)) return {kUnlhaWriteFailed, problem};
+      if (!ProgressAdvance(got.size())) return {kUnlhaCancelled, std::string(kCancelledSentence)};
     }
   } catch (const DecodeError& e) {
     return {kUnlhaCorrupt,

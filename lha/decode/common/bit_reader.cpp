@@ -14,12 +14,12 @@ constexpr std::int64_t kMaxOverrunBits = 32;
 PackedInput::PackedInput(ByteSource& source) : source_(source) {}
 
 std::size_t PackedInput::Fetch() {
-  if (buffer_.empty()) buffer_.resize(kInputBufferSize);
+  if (!buffer_) buffer_.reset(new std::uint8_t[kInputBufferSize]);
   std::size_t filled = 0;
   // A source may hand out short pieces; gather a full buffer when it can, so
   // the refill fast path runs as often as possible.
-  while (filled < buffer_.size()) {
-    std::size_t got = source_.Read(buffer_.data() + filled, buffer_.size() - filled);
+  while (filled < kInputBufferSize) {
+    std::size_t got = source_.Read(buffer_.get() + filled, kInputBufferSize - filled);
     if (got == 0) break;
     filled += got;
   }

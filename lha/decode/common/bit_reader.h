@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "lha/decode/decoder.h"
@@ -28,7 +29,7 @@ class PackedInput {
   // Replaces the buffer contents with the next bytes of the source.
   // Returns the number of bytes now buffered (0 at the end of the source).
   std::size_t Fetch();
-  const std::uint8_t* data() const { return buffer_.data(); }
+  const std::uint8_t* data() const { return buffer_.get(); }
 
   // Zero bytes supplied beyond the end of the source so far.
   std::size_t padding() const { return padding_; }
@@ -36,7 +37,9 @@ class PackedInput {
 
  private:
   ByteSource& source_;
-  std::vector<std::uint8_t> buffer_;
+  // Filled before it is read, so never cleared: one archive of many small
+  // entries would otherwise clear 64 KiB per entry.
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t padding_ = 0;
 };
 
@@ -74,10 +77,10 @@ class BitReader {
     count_ -= n;
   }
 
-  // n bits (0 ≤ n ≤ 32) that are already buffered.
+  // n bits (0 ≤ n ≤ 32) that are already buffered. Two shifts instead of
+  // a test for n == 0: hot loops take a data-dependent count of bits.
   std::uint32_t Take(int n) {
-    if (n == 0) return 0;
-    std::uint32_t v = Peek(n);
+    const auto v = static_cast<std::uint32_t>((bits_ >> 1) >> (63 - n));
     Skip(n);
     return v;
   }

@@ -16,8 +16,7 @@ HuffmanTable::HuffmanTable(int maxSymbols, int primaryBits)
 
 void HuffmanTable::BuildSingle(int symbol) {
   const bool valid = symbol >= 0 && symbol < maxSymbols_;
-  entries_.assign(std::size_t{1} << primaryBits_,
-                  valid ? Entry(static_cast<std::uint32_t>(symbol), 0) : kInvalid);
+  entries_.assign(std::size_t{1} << primaryBits_, valid ? Entry(Value(symbol), 0) : kInvalid);
 }
 
 void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
@@ -52,8 +51,7 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
     const int len = lengths[s];
     if (len == 0) continue;
     const std::uint32_t c = nextCode[len]++;
-    const std::uint32_t entry =
-        Entry(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(len));
+    const std::uint32_t entry = Entry(Value(s), static_cast<std::uint32_t>(len));
     if (len <= primaryBits_) {
       const std::size_t first = std::size_t{c} << (primaryBits_ - len);
       std::fill_n(entries_.begin() + first, std::size_t{1} << (primaryBits_ - len), entry);

@@ -20,6 +20,12 @@ class HuffmanTable {
 
   HuffmanTable(int maxSymbols, int primaryBits);
 
+  // From now on every symbol s decodes as values[s] (below 2^24) instead:
+  // one lookup then yields what a symbol means, such as a match offset's
+  // base and extra bits. `values` must outlive the table and cover
+  // maxSymbols.
+  void MapSymbols(const std::uint32_t* values) { values_ = values; }
+
   // Canonical codes from lengths[0..count); 0 means unused. Throws
   // DecodeError for a length above 16 or an over-subscribed set.
   void Build(const std::uint8_t* lengths, int count);
@@ -80,11 +86,15 @@ class HuffmanTable {
   static std::uint32_t Entry(std::uint32_t symbol, std::uint32_t length) {
     return (symbol << kSymbolShift) | length;
   }
+  std::uint32_t Value(int symbol) const {
+    return values_ != nullptr ? values_[symbol] : static_cast<std::uint32_t>(symbol);
+  }
 
   int maxSymbols_;
   int primaryBits_;
   int secondaryBits_;
   std::vector<std::uint32_t> entries_;
+  const std::uint32_t* values_ = nullptr;
 };
 
 }  // namespace lha

@@ -34,4 +34,20 @@ std::size_t LzDecoder::Read(std::uint8_t* out, std::size_t n) {
   return done;
 }
 
+std::span<const std::uint8_t> LzDecoder::ReadView(std::uint8_t* /*scratch*/, std::size_t n) {
+  if (failed_) throw DecodeError("The packed data is corrupt.");
+  try {
+    // Bytes already decoded and not yet taken come first, in place.
+    if (std::span<const std::uint8_t> ready = window_.TakeView(n); !ready.empty()) return ready;
+    if (window_.remaining() == 0) return {};
+    window_.MakeRoom();
+    Fill();
+    if (window_.remaining() == 0) bits_.CheckOverrun();
+    return window_.TakeView(n);
+  } catch (const DecodeError&) {
+    failed_ = true;
+    throw;
+  }
+}
+
 }  // namespace lha

@@ -18,6 +18,7 @@ class LzDecoder : public Decoder {
   LzDecoder& operator=(const LzDecoder&) = delete;
 
   std::size_t Read(std::uint8_t* out, std::size_t n) final;
+  std::span<const std::uint8_t> ReadView(std::uint8_t* scratch, std::size_t n) final;
 
  protected:
   LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,

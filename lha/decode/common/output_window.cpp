@@ -16,20 +16,28 @@ OutputWindow::OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64
   const std::size_t chunk = static_cast<std::size_t>(
       std::min<std::uint64_t>(std::max(window, kChunk), std::max<std::uint64_t>(originalSize, 1)));
   chunkEnd_ = window + chunk;
-  buffer_.assign(chunkEnd_ + maxMatch + kOverrun, 0);
+  buffer_.reset(new std::uint8_t[chunkEnd_ + maxMatch + kOverrun]);
+  std::memset(buffer_.get(), 0, window);
   writePos_ = readPos_ = window;
 }
 
 std::size_t OutputWindow::Take(std::uint8_t* out, std::size_t n) {
   const std::size_t count = std::min(n, writePos_ - readPos_);
-  std::memcpy(out, buffer_.data() + readPos_, count);
+  std::memcpy(out, buffer_.get() + readPos_, count);
   readPos_ += count;
   return count;
 }
 
+std::span<const std::uint8_t> OutputWindow::TakeView(std::size_t n) {
+  const std::size_t count = std::min(n, writePos_ - readPos_);
+  const std::span<const std::uint8_t> view(buffer_.get() + readPos_, count);
+  readPos_ += count;
+  return view;
+}
+
 void OutputWindow::MakeRoom() {
   if (writePos_ < chunkEnd_) return;
-  std::memmove(buffer_.data(), buffer_.data() + writePos_ - window_, window_);
+  std::memmove(buffer_.get(), buffer_.get() + writePos_ - window_, window_);
   writePos_ = readPos_ = window_;
 }
 

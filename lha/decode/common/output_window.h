@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace lha {
 
@@ -22,10 +23,10 @@ class OutputWindow {
   OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize);
 
   // The `window` bytes before the first output byte, oldest first.
-  std::uint8_t* History() { return buffer_.data() + writePos_ - window_; }
+  std::uint8_t* History() { return buffer_.get() + writePos_ - window_; }
 
   // Where the next byte goes.
-  std::uint8_t* Cursor() { return buffer_.data() + writePos_; }
+  std::uint8_t* Cursor() { return buffer_.get() + writePos_; }
   // A decoder starts no new symbol at or past Stop().
   std::uint8_t* Stop() {
     return Cursor() +
@@ -53,6 +54,8 @@ class OutputWindow {
 
   // Hands decoded bytes to the caller; returns how many.
   std::size_t Take(std::uint8_t* out, std::size_t n);
+  // Up to n decoded bytes where they lie, marked as taken.
+  std::span<const std::uint8_t> TakeView(std::size_t n);
   // Called once every decoded byte has been taken, before decoding more.
   void MakeRoom();
 
@@ -63,7 +66,9 @@ class OutputWindow {
   std::size_t window_;
   std::size_t maxMatch_;
   std::size_t chunkEnd_;
-  std::vector<std::uint8_t> buffer_;
+  // Not zeroed beyond the history: a small entry would pay for clearing
+  // a chunk it never uses, and no decoder reads past its own output.
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t writePos_;
   std::size_t readPos_;
   std::uint64_t remaining_;

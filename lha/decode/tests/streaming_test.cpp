@@ -2,6 +2,8 @@
 // the same bytes as one whole read.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "lha/decode/tests/test_support.h"
 
 namespace lha::testing {
@@ -36,6 +38,26 @@ TEST_P(StreamingTest, TrickledPackedBytesDecodeTheSame) {
     std::size_t total = 0;
     while (std::size_t got = decoder->Read(out.data() + total, out.size() - total)) total += got;
     out.resize(total);
+    EXPECT_EQ(out, whole) << piece;
+  }
+}
+
+// Extraction takes the bytes in place where a decoder keeps them; they
+// must be the same bytes, in the same order, as copied reads give.
+TEST_P(StreamingTest, ViewsInPlaceMatchCopiedReads) {
+  const auto packed = ReadBytes(CorpusPath(std::string("compressed/") + GetParam().file));
+  const std::uint64_t size = GetParam().size;
+  const auto whole = DecodeAll(GetParam().method, packed, size, size);
+  for (std::size_t piece : {1, 7, 65536}) {
+    VectorSource source(packed);
+    auto decoder = MakeDecoder(GetParam().method, source, size);
+    std::vector<std::uint8_t> scratch(piece), out;
+    for (;;) {
+      const std::span<const std::uint8_t> view = decoder->ReadView(scratch.data(), piece);
+      if (view.empty()) break;
+      ASSERT_LE(view.size(), piece);
+      out.insert(out.end(), view.begin(), view.end());
+    }
     EXPECT_EQ(out, whole) << piece;
   }
 }
