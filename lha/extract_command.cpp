@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lha/commands.h"
+#include "lha/extract/decode_ahead.h"
 #include "lha/extract/folder_cache.h"
 #include "lha/extract/macbinary.h"
 #include "lha/extract/safe_fs.h"
@@ -67,6 +68,12 @@ class Extraction {
         ProgressAddTotal(entries[i].originalSize);
       }
     }
+    std::vector<bool> asFile(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      asFile[i] = selected[i] && !entries[i].path.empty() && !entries[i].isDirectory &&
+                  !entries[i].isSymlink;
+    }
+    DecodeAhead ahead(reader_, entries, asFile);
     std::vector<std::size_t> links;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!selected[i]) continue;
@@ -80,7 +87,7 @@ class Extraction {
       } else if (entry.isDirectory) {
         MakeFolder(entry);
       } else {
-        ExtractFile(entry);
+        ExtractFile(entry, ahead.Take(i));
       }
     }
     for (std::size_t i : links) {
@@ -143,7 +150,8 @@ class Extraction {
     return true;
   }
 
-  void ExtractFile(const Entry& entry) {
+  // `decoded`: the entry's bytes if they were decoded ahead.
+  void ExtractFile(const Entry& entry, std::optional<DecodeAhead::Decoded> decoded) {
     std::vector<std::string> components;
     const FolderHandle* parent = OpenParent(entry, components);
     if (!parent || !PlaceIsFree(entry, *parent, components.back())) return;
@@ -158,7 +166,8 @@ class Extraction {
       macBinary.emplace(fileSink, entry.originalSize);
     EntrySink& sink = macBinary ? static_cast<EntrySink&>(*macBinary) : fileSink;
     ProgressBeginEntry(entry.path);
-    const ArchiveError error = ReadEntryData(reader_, entry, sink);
+    const ArchiveError error =
+        decoded ? Replay(*decoded, sink) : ReadEntryData(reader_, entry, sink);
     if (error.code == kUnlhaCancelled) return;  // the pending file goes with `file`
     if (error.code != kUnlhaOk) return Fail(error.code, error.message);
     if (macBinary && macBinary->forks() && macBinary->forks()->resourceLength > 0) {
@@ -170,6 +179,17 @@ class Extraction {
     if (entry.unixMode) mode = StoredPermissions(*entry.unixMode);
     if (!file.Commit(mode, entry.modified, problem)) return Fail(kUnlhaWriteFailed, problem);
     ++written_;
+  }
+
+  // Hands bytes decoded ahead to `sink` as ReadEntryData would have.
+  static ArchiveError Replay(const DecodeAhead::Decoded& decoded, EntrySink& sink) {
+    if (decoded.error.code != kUnlhaOk) return decoded.error;
+    std::string problem;
+    if (!sink.Write(decoded.bytes.data(), decoded.bytes.size(), problem))
+      return {kUnlhaWriteFailed, problem};
+    if (!ProgressAdvance(decoded.bytes.size()))
+      return {kUnlhaCancelled, std::string(kCancelledSentence)};
+    return {};
   }
 
   void MakeFolder(const Entry& entry) {
