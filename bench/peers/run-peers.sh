@@ -6,7 +6,8 @@
 #              `libdeflate-gunzip -t` of the same text packed by gzip -6
 #              (throughput ratio of hyperfine medians), goal >= 0.9;
 #   2 extract: 5,000 small files, `kobiki-lha x` against `bsdtar -xf` into
-#              the same file system as the same user, goal >= 2;
+#              the same file system (memory, see below) as the same user,
+#              goal >= 2;
 #   3 add:     -lh5-/-lh7- of the 20 MiB text and of a 40 MB mixed tree against
 #              `jlha c2o5`/`c2o7` (wall clock), goal >= 3, size <= jlha's;
 #   4 memory:  peak resident set extracting a 100 MB entry, goal < 8 MB.
@@ -70,18 +71,24 @@ for m in 5 6 7; do
 done
 
 echo
-echo "== 2 extract: 5,000 small files ($(du -sb small | cut -f1) bytes), -lh5-, same file system"
-measure bsdtar.csv --warmup 2 --runs "$RUNS" --prepare "rm -rf out-b && mkdir out-b" \
-  "bsdtar -xf small.lzh -C out-b"
-measure x.csv --warmup 2 --runs "$RUNS" --prepare "rm -rf out-k && mkdir out-k" \
-  "$TOOL x small.lzh out-k/ *.*"
+# Both write into the same memory file system: on this machine's shared disk
+# the journal's state made the same run vary threefold, which measured the
+# disk, not the programs. BENCH_SMALL_DIR chooses another place.
+SMALL="${BENCH_SMALL_DIR:-/dev/shm/kobiki-bench-small}"
+mkdir -p "$SMALL" && cp small.lzh "$SMALL/"
+echo "== 2 extract: 5,000 small files ($(du -sb small | cut -f1) bytes), -lh5-," \
+  "into $SMALL ($(stat -f -c %T "$SMALL"))"
+measure bsdtar.csv --warmup 2 --runs "$RUNS" --prepare "rm -rf $SMALL/out-b && mkdir $SMALL/out-b" \
+  "bsdtar -xf $SMALL/small.lzh -C $SMALL/out-b"
+measure x.csv --warmup 2 --runs "$RUNS" --prepare "rm -rf $SMALL/out-k && mkdir $SMALL/out-k" \
+  "$TOOL x $SMALL/small.lzh $SMALL/out-k/ '*.*'"
 b=$(median bsdtar.csv); k=$(median x.csv); r=$(ratio "$b" "$k")
-[ "$(find out-k -type f | wc -l)" -eq 5000 ] || echo "  kobiki-lha x left the wrong count of files"
+[ "$(find "$SMALL/out-k" -type f | wc -l)" -eq 5000 ] || echo "  kobiki-lha x left the wrong count of files"
 printf '  %-28s %8.1f ms\n' "bsdtar -xf" "$(awk -v s="$b" 'BEGIN{print s*1000}')"
 printf '  %-28s %8.1f ms  ratio %s  goal >= 2 %s  (CPU ratio %s)\n' "kobiki-lha x" \
   "$(awk -v s="$k" 'BEGIN{print s*1000}')" "$r" "$(meets "$r" 2)" \
   "$(ratio "$(cpu bsdtar.csv)" "$(cpu x.csv)")"
-rm -rf out-b out-k
+rm -rf "$SMALL"
 
 echo
 echo "== 3 add: wall clock, hyperfine median of 3 after 1 warm-up run"

@@ -23,9 +23,11 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
   if (count > maxSymbols_) throw DecodeError("A Huffman table has too many symbols.");
 
   int perLength[kMaxCodeLength + 1] = {};
+  int longest = 0;
   for (int s = 0; s < count; ++s) {
     if (lengths[s] > kMaxCodeLength) throw DecodeError("A Huffman code is longer than 16 bits.");
     ++perLength[lengths[s]];
+    longest = std::max<int>(longest, lengths[s]);
   }
   perLength[0] = 0;
 
@@ -45,7 +47,14 @@ void HuffmanTable::Build(const std::uint8_t* lengths, int count) {
 
   const std::size_t primarySize = std::size_t{1} << primaryBits_;
   const std::size_t secondarySize = std::size_t{1} << secondaryBits_;
-  entries_.assign(primarySize, kInvalid);
+  // A complete code without second-level tables covers every primary
+  // entry itself; clearing them first would double the cost of a block's
+  // tables, which small entries pay once each.
+  if (room == 0 && longest <= primaryBits_) {
+    entries_.resize(primarySize);
+  } else {
+    entries_.assign(primarySize, kInvalid);
+  }
 
   for (int s = 0; s < count; ++s) {
     const int len = lengths[s];

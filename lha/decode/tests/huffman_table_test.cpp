@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "lha/decode/tests/test_support.h"
@@ -93,6 +94,39 @@ TEST(HuffmanTableTest, UnownedCodesFailOnlyWhenUsed) {
   HuffmanTable outOfRange(5, 8);
   outOfRange.BuildSingle(5);
   EXPECT_THROW(DecodeSymbols(outOfRange, "", 1), DecodeError);
+}
+
+// One table serves block after block; whatever the last block's code left
+// behind (second-level links, codes nobody owns, a single symbol) must not
+// show through the next one.
+TEST(HuffmanTableTest, RebuildingLeavesNothingOfTheLastCode) {
+  std::vector<std::uint8_t> deep;  // 1, 2, ..., 15, 16, 16: links below 8 bits
+  for (int k = 1; k <= 16; ++k) deep.push_back(static_cast<std::uint8_t>(k));
+  deep.push_back(16);
+  const std::vector<std::uint8_t> incomplete = {1, 2};  // 11 is nobody's
+  const std::vector<std::uint8_t> complete = {2, 2, 2, 3, 3};
+  const auto buildDeep = [&](HuffmanTable& t) { t.Build(deep.data(), 17); };
+  const auto buildIncomplete = [&](HuffmanTable& t) { t.Build(incomplete.data(), 2); };
+  const auto buildSingle = [](HuffmanTable& t) { t.BuildSingle(3); };
+  for (const auto& before :
+       std::vector<std::function<void(HuffmanTable&)>>{buildDeep, buildIncomplete, buildSingle}) {
+    HuffmanTable table(17, 8);
+    before(table);
+    table.Build(complete.data(), 5);
+    // 00 01 10 110 111, and no leftover link or error anywhere.
+    EXPECT_EQ(DecodeSymbols(table, "111 110 10 01 00 111 111", 7),
+              (std::vector<int>{4, 3, 2, 1, 0, 4, 4}));
+    // Second-level tables under 11111110 and 11111111, where the deep code
+    // left one under 11111111 only.
+    before(table);
+    buildDeep(table);
+    const std::uint8_t twoLinks[] = {1, 2, 3, 4, 5, 6, 7, 9, 9, 9, 9};
+    table.Build(twoLinks, 11);
+    EXPECT_EQ(DecodeSymbols(table, "111111111 111111100 111111110 111111101 0", 5),
+              (std::vector<int>{10, 7, 9, 8, 0}));
+    table.Build(incomplete.data(), 2);
+    EXPECT_THROW(DecodeSymbols(table, "11", 1), DecodeError);
+  }
 }
 
 }  // namespace
