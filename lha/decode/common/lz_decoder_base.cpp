@@ -1,18 +1,14 @@
 #include "lha/decode/common/lz_decoder_base.h"
 
-#include <cstring>
-
 namespace lha {
 
 LzDecoder::LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
                      std::size_t maxMatch)
-    : input_(packed), bits_(input_), window_(window, maxMatch, originalSize) {}
+    : LzDecoder(packed, originalSize, window, maxMatch, 0) {}
 
 LzDecoder::LzDecoder(ByteSource& packed, std::uint64_t originalSize, std::size_t window,
                      std::size_t maxMatch, std::uint8_t ringFill)
-    : LzDecoder(packed, originalSize, window, maxMatch) {
-  std::memset(window_.History(), ringFill, window);
-}
+    : input_(packed), bits_(input_), window_(window, maxMatch, originalSize, ringFill) {}
 
 std::size_t LzDecoder::Read(std::uint8_t* out, std::size_t n) {
   // After an error the state is half-updated; decoding on would only

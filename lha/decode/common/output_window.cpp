@@ -10,14 +10,15 @@ constexpr std::size_t kChunk = 128 * 1024;
 
 }  // namespace
 
-OutputWindow::OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize)
+OutputWindow::OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize,
+                           std::uint8_t historyFill)
     : window_(window), maxMatch_(maxMatch), remaining_(originalSize) {
   // A small entry needs no more than its own size of fresh space.
   const std::size_t chunk = static_cast<std::size_t>(
       std::min<std::uint64_t>(std::max(window, kChunk), std::max<std::uint64_t>(originalSize, 1)));
   chunkEnd_ = window + chunk;
   buffer_.reset(new std::uint8_t[chunkEnd_ + maxMatch + kOverrun]);
-  std::memset(buffer_.get(), 0, window);
+  std::memset(buffer_.get(), historyFill, window);
   writePos_ = readPos_ = window;
 }
 

@@ -19,8 +19,10 @@ namespace lha {
 
 class OutputWindow {
  public:
-  // `maxMatch` is the most bytes one decoded symbol can produce.
-  OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize);
+  // `maxMatch` is the most bytes one decoded symbol can produce; the
+  // history starts out as `historyFill` throughout.
+  OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64_t originalSize,
+               std::uint8_t historyFill = 0);
 
   // The `window` bytes before the first output byte, oldest first.
   std::uint8_t* History() { return buffer_.get() + writePos_ - window_; }
