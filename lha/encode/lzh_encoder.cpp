@@ -59,6 +59,9 @@ class LzhEncoder::Impl {
   }
 
   void Finish() {
+    // Hashes read a few bytes past the end; they must not see whatever an
+    // earlier chunk left there.
+    std::memset(buffer_.data() + filled_, 0, kReadSlack);
     Compress(/*final=*/true);
     if (literalPending_) EmitLiteral(At(pos_)[-1]);
     literalPending_ = false;
@@ -88,7 +91,8 @@ class LzhEncoder::Impl {
     const std::uint32_t end = End();
     while (pos_ < end) {
       const std::uint32_t avail = end - pos_;
-      if (!final && avail <= kMaxMatch) break;  // keep a full match of lookahead
+      // Keep a full match of lookahead, and the bytes hashes read past it.
+      if (!final && avail <= kMaxMatch + kReadSlack) break;
       const std::uint8_t* cur = At(pos_);
       const int maxLength = static_cast<int>(std::min<std::uint32_t>(kMaxMatch, avail));
       Match found;
