@@ -38,8 +38,7 @@ class LzhEncoder::Impl {
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
         finder_(window_),
         buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) +
-                kReadSlack),
-        bits_(packed_) {
+                kReadSlack) {
     tokens_.reserve(kBlockCodes);
   }
 
@@ -70,7 +69,7 @@ class LzhEncoder::Impl {
     HandOnPacked();
   }
 
-  std::uint64_t packedSize() const { return packedTotal_ + packed_.size(); }
+  std::uint64_t packedSize() const { return packedTotal_ + bits_.bytes().size(); }
 
  private:
   const std::uint8_t* At(std::uint32_t pos) const { return buffer_.data() + (pos - base_); }
@@ -142,10 +141,11 @@ class LzhEncoder::Impl {
   }
 
   void HandOnPacked() {
-    if (packed_.empty()) return;
-    sink_.Write(packed_.data(), packed_.size());
-    packedTotal_ += packed_.size();
-    packed_.clear();
+    const std::span<const std::uint8_t> packed = bits_.bytes();
+    if (packed.empty()) return;
+    sink_.Write(packed.data(), packed.size());
+    packedTotal_ += packed.size();
+    bits_.TakeBytes();
   }
 
   PackedSink& sink_;
@@ -162,7 +162,6 @@ class LzhEncoder::Impl {
   bool literalPending_ = false;  // byte at pos_ - 1 not yet emitted
 
   std::vector<Token> tokens_;
-  std::vector<std::uint8_t> packed_;
   BitWriter bits_;
   std::uint64_t packedTotal_ = 0;
 };
