@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "lha/encode/bit_writer.h"
 #include "lha/encode/block_writer.h"
 #include "lha/encode/match_finder.h"
+#include "lha/encode/packable_watch.h"
 #include "lha/encode/zeroed_array.h"
 
 namespace lha {
@@ -26,14 +28,18 @@ constexpr std::uint32_t kTooFarForThree = 8192;
 // Once the pending match is this long, don't look for a longer one at the
 // next byte.
 constexpr int kMaxLazy = 128;
+// With OnNoise::kGiveUp: input this long that has not packed any smaller
+// is taken for already-compressed data.
+constexpr std::uint32_t kGiveUpAfter = 16384;
 constexpr SearchEffort kEffort{/*maxChain=*/256, /*goodLength=*/32, /*niceLength=*/kMaxMatch};
 
 }  // namespace
 
 class LzhEncoder::Impl {
  public:
-  Impl(PackMethod method, PackedSink& sink, std::uint64_t expectedSize)
+  Impl(PackMethod method, PackedSink& sink, std::uint64_t expectedSize, OnNoise onNoise)
       : sink_(sink),
+        mayGiveUp_(onNoise == OnNoise::kGiveUp),
         window_(std::uint32_t{1} << DictionaryBits(method)),
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
         finder_(window_),
@@ -62,6 +68,10 @@ class LzhEncoder::Impl {
     // earlier chunk left there.
     std::memset(buffer_.data() + filled_, 0, kReadSlack);
     Compress(/*final=*/true);
+    if (watch_) {
+      watch_->Finish();
+      return;
+    }
     if (literalPending_) EmitLiteral(At(pos_)[-1]);
     literalPending_ = false;
     if (!tokens_.empty()) FlushBlock();
@@ -70,6 +80,11 @@ class LzhEncoder::Impl {
   }
 
   std::uint64_t packedSize() const { return packedTotal_ + bits_.bytes().size(); }
+
+  PackOutcome outcome() const {
+    if (!watch_) return PackOutcome::kPacked;
+    return watch_->sawPackable() ? PackOutcome::kGaveUpTooSoon : PackOutcome::kGaveUp;
+  }
 
  private:
   const std::uint8_t* At(std::uint32_t pos) const { return buffer_.data() + (pos - base_); }
@@ -88,7 +103,7 @@ class LzhEncoder::Impl {
   // next position does not start a longer one.
   void Compress(bool final) {
     const std::uint32_t end = End();
-    while (pos_ < end) {
+    while (pos_ < end && !watch_) {
       const std::uint32_t avail = end - pos_;
       // Keep a full match of lookahead, and the bytes hashes read past it.
       if (!final && avail <= kMaxMatch + kReadSlack) break;
@@ -120,6 +135,11 @@ class LzhEncoder::Impl {
       pendingDistance_ = found.distance;
       ++pos_;
     }
+    if (watch_) {
+      constexpr std::uint32_t kKeep = kMaxMatch + kReadSlack;  // as above
+      const std::uint32_t stop = final ? end : std::max(pos_, end > kKeep ? end - kKeep : 0);
+      for (; pos_ < stop; ++pos_) watch_->Look(pos_, At(pos_));
+    }
   }
 
   void EmitLiteral(std::uint8_t byte) { Push({byte, 0}); }
@@ -138,6 +158,7 @@ class LzhEncoder::Impl {
     WriteBlock(tokens_, positions_, bits_);
     tokens_.clear();
     HandOnPacked();
+    if (mayGiveUp_ && pos_ >= kGiveUpAfter && packedSize() >= pos_) watch_.emplace(window_);
   }
 
   void HandOnPacked() {
@@ -149,6 +170,7 @@ class LzhEncoder::Impl {
   }
 
   PackedSink& sink_;
+  const bool mayGiveUp_;
   const std::uint32_t window_;
   const PositionCoding positions_;
   MatchFinder finder_;
@@ -164,14 +186,18 @@ class LzhEncoder::Impl {
   std::vector<Token> tokens_;
   BitWriter bits_;
   std::uint64_t packedTotal_ = 0;
+
+  std::optional<PackableWatch> watch_;  // engaged once packing is given up
 };
 
-LzhEncoder::LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize)
-    : impl_(std::make_unique<Impl>(method, sink, expectedSize)) {}
+LzhEncoder::LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize,
+                       OnNoise onNoise)
+    : impl_(std::make_unique<Impl>(method, sink, expectedSize, onNoise)) {}
 LzhEncoder::~LzhEncoder() = default;
 void LzhEncoder::Write(const std::uint8_t* data, std::size_t size) { impl_->Write(data, size); }
 void LzhEncoder::Finish() { impl_->Finish(); }
 std::uint64_t LzhEncoder::packedSize() const { return impl_->packedSize(); }
+PackOutcome LzhEncoder::outcome() const { return impl_->outcome(); }
 
 namespace {
 class VectorSink : public PackedSink {

@@ -124,11 +124,14 @@ DataResult CopyStored(SourceFile& source, std::uint64_t expectedSize, ArchiveRew
   return result;
 }
 
-// nullopt when the packed form would not be smaller.
+// nullopt when the packed form would not be smaller. With OnNoise::kGiveUp
+// the encoder may find that out early; when it gave up too soon, the file
+// is packed again in full.
 std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::uint64_t expectedSize,
-                                  ArchiveRewrite& out) {
+                                  ArchiveRewrite& out, OnNoise onNoise = OnNoise::kGiveUp) {
+  const std::uint64_t dataAt = out.size();
   ArchiveSink sink(out, expectedSize);
-  LzhEncoder encoder(method, sink, expectedSize);
+  LzhEncoder encoder(method, sink, expectedSize, onNoise);
   DataResult result;
   std::vector<std::uint8_t> chunk = ReadBuffer(expectedSize);
   try {
@@ -143,6 +146,18 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
   } catch (const ArchiveSink::NotSmaller&) {
     ProgressRewind(result.plainSize);  // the file is read again, stored
     return std::nullopt;
+  }
+  switch (encoder.outcome()) {
+    case PackOutcome::kPacked:
+      break;
+    case PackOutcome::kGaveUp:
+      ProgressRewind(result.plainSize);
+      return std::nullopt;
+    case PackOutcome::kGaveUpTooSoon:
+      ProgressRewind(result.plainSize);
+      out.TruncateTo(dataAt);
+      source.Rewind();
+      return TryPack(source, method, expectedSize, out, OnNoise::kKeepPacking);
   }
   // The file may have grown while it was read; the budget was its old size.
   if (encoder.packedSize() >= result.plainSize) return std::nullopt;

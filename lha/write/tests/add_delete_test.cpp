@@ -112,15 +112,27 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
   Make("text", SampleText(20000));
   Make("noise", Noise(20000));
   Make("empty", "");
+  // Long enough for the packer to give up on the noise, and then to find
+  // that the text after it packs.
+  Make("long noise", Noise(300000));
+  Make("noise, then text", Noise(100000) + SampleText(100000));
   struct Case {
     const char* option;
     const char* file;
     const char* method;
   };
   const Case cases[] = {
-      {"", "text", "-lh5-"},      {"-lh5", "text", "-lh5-"}, {"-lh6", "text", "-lh6-"},
-      {"-lh7", "text", "-lh7-"},  {"-lh0", "text", "-lh0-"}, {"-lh7", "noise", "-lh0-"},
+      {"", "text", "-lh5-"},
+      {"-lh5", "text", "-lh5-"},
+      {"-lh6", "text", "-lh6-"},
+      {"-lh7", "text", "-lh7-"},
+      {"-lh0", "text", "-lh0-"},
+      {"-lh7", "noise", "-lh0-"},
       {"-lh5", "empty", "-lh0-"},
+      {"-lh5", "long noise", "-lh0-"},
+      {"-lh7", "long noise", "-lh0-"},
+      {"-lh5", "noise, then text", "-lh5-"},
+      {"-lh7", "noise, then text", "-lh7-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.file);
