@@ -34,6 +34,10 @@ enum class PackOutcome {
   kGaveUpTooSoon,
 };
 
+// Input past its first 256 KiB is parsed in 256 KiB stretches, which two
+// threads can share; the output is the same either way.
+enum class ParseThreads { kOne, kTwo };
+
 class LzhEncoder {
  public:
   // `method` must be kLh5, kLh6 or kLh7. `expectedSize`, when known, keeps
@@ -42,7 +46,7 @@ class LzhEncoder {
   // smaller at all, as already-compressed data, is not packed further but
   // only watched for anything that would pack; see outcome().
   LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize = UINT64_MAX,
-             OnNoise onNoise = OnNoise::kKeepPacking);
+             OnNoise onNoise = OnNoise::kKeepPacking, ParseThreads threads = ParseThreads::kTwo);
   ~LzhEncoder();
   LzhEncoder(const LzhEncoder&) = delete;
   LzhEncoder& operator=(const LzhEncoder&) = delete;

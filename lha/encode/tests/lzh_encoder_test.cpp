@@ -216,6 +216,37 @@ TEST(LzhEncoderTest, GivesUpOnNoiseOnlyWhenNothingLaterPacks) {
   }
 }
 
+Bytes PackWith(PackMethod method, const Bytes& plain, ParseThreads threads) {
+  Bytes out;
+  struct Collect : PackedSink {
+    Bytes* out;
+    void Write(const std::uint8_t* d, std::size_t n) override { out->insert(out->end(), d, d + n); }
+  } sink;
+  sink.out = &out;
+  LzhEncoder encoder(method, sink, plain.size(), OnNoise::kKeepPacking, threads);
+  encoder.Write(plain.data(), plain.size());
+  encoder.Finish();
+  return out;
+}
+
+// Past its first 256 KiB the input is parsed in 256 KiB stretches, on two
+// threads or one. Sizes around the cuts, and inputs that end within the
+// few bytes read past a cut, must unpack, and come out the same either way.
+TEST(LzhEncoderTest, StretchesParsedOnTwoThreadsPackAsOnOne) {
+  constexpr std::size_t kStretch = 1 << 18;
+  const Bytes mixed = Mixed(3 * kStretch + 100);
+  for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh7}) {
+    for (std::size_t size : {kStretch - 1, kStretch, kStretch + 1, kStretch + 7, kStretch + 9,
+                             2 * kStretch + 3, 3 * kStretch + 100}) {
+      SCOPED_TRACE(std::string(PackMethodId(method)) + " " + std::to_string(size));
+      const Bytes plain(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(size));
+      const Bytes two = PackWith(method, plain, ParseThreads::kTwo);
+      EXPECT_TRUE(two == PackWith(method, plain, ParseThreads::kOne));
+      EXPECT_TRUE(UnpackWithOurDecoder(method, two, plain.size()) == plain);
+    }
+  }
+}
+
 TEST(LzhEncoderTest, EmptyInputPacksToNothing) {
   EXPECT_TRUE(PackBuffer(PackMethod::kLh5, {}).empty());
 }
