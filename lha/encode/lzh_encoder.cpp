@@ -31,12 +31,15 @@ constexpr std::size_t kBlockCodes = 12000;
 // With OnNoise::kGiveUp: input this long that has not packed any smaller
 // is taken for already-compressed data.
 constexpr std::uint32_t kGiveUpAfter = 16384;
-// Input past the first stretch this long is cut into stretches as long
-// that are parsed each on its own, after one window of history, so that
-// two threads can parse them. Where the cuts fall depends only on the
-// stream position, so the output does not depend on the threads' timing,
-// nor on whether there are threads at all.
-constexpr std::uint32_t kStretch = std::uint32_t{1} << 18;
+// Input past the first stretch is cut into stretches that are parsed each
+// on its own, after one window of history, so that two threads can parse
+// them. Where the cuts fall depends only on the stream position, so the
+// output does not depend on the threads' timing, nor on whether there are
+// threads at all. Two windows long at least, so history costs at most half
+// a stretch more to record; 64 KiB at least, so cuts stay rare.
+std::uint32_t StretchLength(std::uint32_t window) {
+  return std::max(std::uint32_t{1} << 16, 2 * window);
+}
 // Stretches parsed or waiting at one time, which bounds the memory.
 constexpr std::size_t kStretchesInFlight = 4;
 
@@ -190,6 +193,7 @@ class LzhEncoder::Impl {
         threaded_(threads == ParseThreads::kTwo),
         window_(std::uint32_t{1} << DictionaryBits(method)),
         positions_{DictionaryBits(method) + 1, DictionaryBits(method) >= 15 ? 5 : 4},
+        stretch_(StretchLength(window_)),
         parser_(window_),
         buffer_(window_ + std::clamp<std::uint64_t>(expectedSize, kSmallestChunk, kInputChunk) +
                 kReadSlack) {
@@ -263,11 +267,11 @@ class LzhEncoder::Impl {
     const std::uint32_t end = End();
     const std::uint32_t lookaheadStop = final ? end : (end > kKeep ? end - kKeep : 0);
     if (!watch_) {
-      const std::uint32_t limit = std::min(end, kStretch);
-      const bool wholeStretch = final || end >= kStretch + kReadSlack;
+      const std::uint32_t limit = std::min(end, stretch_);
+      const bool wholeStretch = final || end >= stretch_ + kReadSlack;
       const std::uint32_t stop = wholeStretch ? limit : std::min(limit, lookaheadStop);
       if (pos_ < stop) parser_.Parse(BufferAt(), pos_, stop, limit, PushAll());
-      if (!watch_ && pos_ == kStretch && end > kStretch) {
+      if (!watch_ && pos_ == stretch_ && end > stretch_) {
         SwitchToStretches();
         return;
       }
@@ -283,11 +287,11 @@ class LzhEncoder::Impl {
       lanes_.push_back(std::make_unique<ParseLane>(window_, threaded_ && i % 2 == 1));
     }
     filling_ = std::make_unique<Stretch>();
-    filling_->historyFrom = kStretch - std::min(window_, kStretch);
-    filling_->start = kStretch;
-    filling_->end = 2 * kStretch;
-    filling_->bytes.assign(At(filling_->historyFrom), At(kStretch));
-    Feed(At(kStretch), End() - kStretch);
+    filling_->historyFrom = stretch_ - std::min(window_, stretch_);
+    filling_->start = stretch_;
+    filling_->end = 2 * stretch_;
+    filling_->bytes.assign(At(filling_->historyFrom), At(stretch_));
+    Feed(At(stretch_), End() - stretch_);
   }
 
   // Fills stretches; each goes to a lane once the kReadSlack bytes after it
@@ -308,8 +312,8 @@ class LzhEncoder::Impl {
     const Stretch& f = *filling_;
     next->historyFrom = f.end - window_;
     next->start = f.end;
-    next->end = f.end + kStretch;
-    next->bytes.reserve(window_ + kStretch + kReadSlack);
+    next->end = f.end + stretch_;
+    next->bytes.reserve(window_ + stretch_ + kReadSlack);
     next->bytes.assign(f.At(next->historyFrom), f.At(f.Filled()));
     Dispatch(std::move(filling_));
     filling_ = std::move(next);
@@ -380,6 +384,7 @@ class LzhEncoder::Impl {
   const bool threaded_;
   const std::uint32_t window_;
   const PositionCoding positions_;
+  const std::uint32_t stretch_;
 
   // The first stretch.
   LazyParser parser_;

@@ -34,8 +34,9 @@ enum class PackOutcome {
   kGaveUpTooSoon,
 };
 
-// Input past its first 256 KiB is parsed in 256 KiB stretches, which two
-// threads can share; the output is the same either way.
+// Input past its first 64 KiB (-lh7-: 128 KiB) is parsed in stretches of
+// that length, which two threads can share; the output is the same either
+// way.
 enum class ParseThreads { kOne, kTwo };
 
 class LzhEncoder {

@@ -229,13 +229,14 @@ Bytes PackWith(PackMethod method, const Bytes& plain, ParseThreads threads) {
   return out;
 }
 
-// Past its first 256 KiB the input is parsed in 256 KiB stretches, on two
-// threads or one. Sizes around the cuts, and inputs that end within the
-// few bytes read past a cut, must unpack, and come out the same either way.
+// Past its first stretch (64 KiB, -lh7-: 128 KiB) the input is parsed in
+// stretches as long, on two threads or one. Sizes around the cuts, and
+// inputs that end within the few bytes read past a cut, must unpack, and
+// come out the same either way.
 TEST(LzhEncoderTest, StretchesParsedOnTwoThreadsPackAsOnOne) {
-  constexpr std::size_t kStretch = 1 << 18;
-  const Bytes mixed = Mixed(3 * kStretch + 100);
   for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh7}) {
+    const std::size_t kStretch = method == PackMethod::kLh7 ? 1 << 17 : 1 << 16;
+    const Bytes mixed = Mixed(3 * kStretch + 100);
     for (std::size_t size : {kStretch - 1, kStretch, kStretch + 1, kStretch + 7, kStretch + 9,
                              2 * kStretch + 3, 3 * kStretch + 100}) {
       SCOPED_TRACE(std::string(PackMethodId(method)) + " " + std::to_string(size));
