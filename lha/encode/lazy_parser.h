@@ -12,7 +12,10 @@ namespace lha {
 
 class LazyParser {
  public:
-  explicit LazyParser(std::uint32_t window) : finder_(window) {}
+  explicit LazyParser(std::uint32_t window)
+      : finder_(window),
+        effort_{window <= kShortWindow ? kShortWindowChain : 256,
+                /*goodLength=*/32, /*niceLength=*/kMaxMatch} {}
 
   // Records positions [from, to) as history, without parsing them. `at(pos)`
   // gives a position's bytes; eight must be readable from each.
@@ -35,7 +38,7 @@ class LazyParser {
         const Candidates candidates = finder_.Insert(pos, cur);
         if (pendingLength_ < kMaxLazy && (candidates.chain != 0 || candidates.nearest3 != 0)) {
           found = finder_.Longest(cur, pos, candidates, maxLength,
-                                  std::max(pendingLength_, kMinMatch - 1), kEffort);
+                                  std::max(pendingLength_, kMinMatch - 1), effort_);
           if (found.length == kMinMatch && found.distance > kTooFarForThree) found = {};
         }
       }
@@ -76,10 +79,15 @@ class LazyParser {
   // Once the pending match is this long, don't look for a longer one at the
   // next byte.
   static constexpr int kMaxLazy = 128;
-  static constexpr SearchEffort kEffort{/*maxChain=*/256, /*goodLength=*/32,
-                                        /*niceLength=*/kMaxMatch};
+  // In a window this short, chains past this many candidates hardly ever
+  // hold a better match (measured: the 20 MiB text packs to the same
+  // bytes, structured binaries 0.07% larger) but cost much time on data
+  // with long runs of the same few words.
+  static constexpr std::uint32_t kShortWindow = 8192;
+  static constexpr int kShortWindowChain = 64;
 
   MatchFinder finder_;
+  const SearchEffort effort_;
   int pendingLength_ = 0;  // match found at pos - 1, waiting for the lazy check
   std::uint32_t pendingDistance_ = 0;
   bool literalPending_ = false;  // byte at pos - 1 not yet emitted
