@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "lha/encode/lzh_encoder.h"
@@ -19,6 +22,8 @@ namespace lha {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// Files up to this size may be packed ahead, in memory.
+constexpr std::uint64_t kLargestAhead = std::uint64_t{1} << 20;
 // Sizes live in 32-bit header fields.
 constexpr std::uint64_t kLargestEntry = 0xFFFFFFFFu;
 
@@ -74,24 +79,24 @@ class SourceFile {
   int fd_;
 };
 
-// Packed bytes go straight into the new archive; packing stops as soon as
-// it can no longer come out smaller than the file. The encoder writes from
-// deep inside its block loop with no way to return a stop, so the sink
-// throws and TryPack, one frame up, catches it and stores the file instead.
-class ArchiveSink : public PackedSink {
- public:
-  struct NotSmaller {};
-  ArchiveSink(ArchiveRewrite& out, std::uint64_t budget) : out_(out), budget_(budget) {}
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    written_ += size;
-    if (written_ >= budget_) throw NotSmaller{};
-    out_.Append(data, size);
-  }
+struct DataResult {
+  std::uint64_t plainSize = 0;
+  std::uint16_t crc = 0;
+};
 
- private:
-  ArchiveRewrite& out_;
-  std::uint64_t budget_;
-  std::uint64_t written_ = 0;
+// Where packed data goes, and who hears of progress: the new archive and
+// the command's progress on the command's thread, or memory on the thread
+// that packs a file ahead.
+class PackTarget {
+ public:
+  virtual ~PackTarget() = default;
+  virtual void Append(const std::uint8_t* data, std::size_t size) = 0;
+  virtual std::uint64_t size() const = 0;
+  virtual void TruncateTo(std::uint64_t offset) = 0;
+  // `bytes` more plain bytes are done; throws to stop.
+  virtual void Advance(std::uint64_t bytes) = 0;
+  // `bytes` plain bytes will be read again.
+  virtual void Rewind(std::uint64_t bytes) = 0;
 };
 
 // Unwinds into the rewrite's cleanup, which discards the new archive.
@@ -99,9 +104,37 @@ void AdvanceOrCancel(std::uint64_t bytes) {
   if (!ProgressAdvance(bytes)) throw WriteFailure(kUnlhaCancelled, std::string(kCancelledSentence));
 }
 
-struct DataResult {
-  std::uint64_t plainSize = 0;
-  std::uint16_t crc = 0;
+class ArchiveTarget : public PackTarget {
+ public:
+  explicit ArchiveTarget(ArchiveRewrite& out) : out_(out) {}
+  void Append(const std::uint8_t* data, std::size_t size) override { out_.Append(data, size); }
+  std::uint64_t size() const override { return out_.size(); }
+  void TruncateTo(std::uint64_t offset) override { out_.TruncateTo(offset); }
+  void Advance(std::uint64_t bytes) override { AdvanceOrCancel(bytes); }
+  void Rewind(std::uint64_t bytes) override { ProgressRewind(bytes); }
+
+ private:
+  ArchiveRewrite& out_;
+};
+
+// Packed bytes go straight to the target; packing stops as soon as it can
+// no longer come out smaller than the file. The encoder writes from deep
+// inside its block loop with no way to return a stop, so the sink throws
+// and TryPack, one frame up, catches it and stores the file instead.
+class BudgetSink : public PackedSink {
+ public:
+  struct NotSmaller {};
+  BudgetSink(PackTarget& out, std::uint64_t budget) : out_(out), budget_(budget) {}
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    written_ += size;
+    if (written_ >= budget_) throw NotSmaller{};
+    out_.Append(data, size);
+  }
+
+ private:
+  PackTarget& out_;
+  std::uint64_t budget_;
+  std::uint64_t written_ = 0;
 };
 
 // Reads in pieces of at most kReadChunk, and no bigger than a small file
@@ -128,10 +161,14 @@ DataResult CopyStored(SourceFile& source, std::uint64_t expectedSize, ArchiveRew
 // the encoder may find that out early; when it gave up too soon, the file
 // is packed again in full.
 std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::uint64_t expectedSize,
-                                  ArchiveRewrite& out, OnNoise onNoise = OnNoise::kGiveUp) {
+                                  PackTarget& out, OnNoise onNoise = OnNoise::kGiveUp) {
   const std::uint64_t dataAt = out.size();
-  ArchiveSink sink(out, expectedSize);
-  LzhEncoder encoder(method, sink, expectedSize, onNoise);
+  BudgetSink sink(out, expectedSize);
+  // A file small enough to be packed ahead is parsed on one thread: the
+  // other one is packing the next file.
+  const ParseThreads threads =
+      expectedSize <= kLargestAhead ? ParseThreads::kOne : ParseThreads::kTwo;
+  LzhEncoder encoder(method, sink, expectedSize, onNoise, threads);
   DataResult result;
   std::vector<std::uint8_t> chunk = ReadBuffer(expectedSize);
   try {
@@ -140,21 +177,21 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
       result.plainSize += n;
       if (result.plainSize > kLargestEntry) return result;
       encoder.Write(chunk.data(), n);
-      AdvanceOrCancel(n);
+      out.Advance(n);
     }
     encoder.Finish();
-  } catch (const ArchiveSink::NotSmaller&) {
-    ProgressRewind(result.plainSize);  // the file is read again, stored
+  } catch (const BudgetSink::NotSmaller&) {
+    out.Rewind(result.plainSize);  // the file is read again, stored
     return std::nullopt;
   }
   switch (encoder.outcome()) {
     case PackOutcome::kPacked:
       break;
     case PackOutcome::kGaveUp:
-      ProgressRewind(result.plainSize);
+      out.Rewind(result.plainSize);
       return std::nullopt;
     case PackOutcome::kGaveUpTooSoon:
-      ProgressRewind(result.plainSize);
+      out.Rewind(result.plainSize);
       out.TruncateTo(dataAt);
       source.Rewind();
       return TryPack(source, method, expectedSize, out, OnNoise::kKeepPacking);
@@ -164,11 +201,78 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
   return result;
 }
 
+// Packs into memory on the thread that packs ahead; stops when asked.
+class MemoryTarget : public PackTarget {
+ public:
+  struct Stopped {};
+  explicit MemoryTarget(const std::atomic<bool>& stop) : stop_(stop) {}
+  void Append(const std::uint8_t* data, std::size_t size) override {
+    if (stop_.load(std::memory_order_relaxed)) throw Stopped{};
+    bytes.insert(bytes.end(), data, data + size);
+  }
+  std::uint64_t size() const override { return bytes.size(); }
+  void TruncateTo(std::uint64_t offset) override { bytes.resize(offset); }
+  void Advance(std::uint64_t) override {
+    if (stop_.load(std::memory_order_relaxed)) throw Stopped{};
+  }
+  void Rewind(std::uint64_t) override {}
+
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  const std::atomic<bool>& stop_;
+};
+
 }  // namespace
 
+struct PackedAhead {
+  std::string sourcePath;
+  std::optional<DataResult> data;  // nullopt: store the file
+  std::vector<std::uint8_t> bytes;
+  std::exception_ptr failure;  // thrown when the file's turn comes
+};
+
+FilePrepacker::FilePrepacker(PackMethod method) : method_(method) {}
+
+FilePrepacker::~FilePrepacker() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+bool FilePrepacker::Suits(const struct stat& info, PackMethod method) {
+  return method != PackMethod::kStored && info.st_size > 0 &&
+         static_cast<std::uint64_t>(info.st_size) <= kLargestAhead;
+}
+
+void FilePrepacker::Start(const std::string& sourcePath, std::uint64_t size) {
+  if (thread_.joinable()) thread_.join();
+  ahead_ = std::make_unique<PackedAhead>();
+  ahead_->sourcePath = sourcePath;
+  thread_ = std::thread([this, size, job = ahead_.get()] {
+    try {
+      SourceFile source(job->sourcePath);
+      MemoryTarget target(stop_);
+      job->data = TryPack(source, method_, size, target);
+      job->bytes = std::move(target.bytes);
+    } catch (const MemoryTarget::Stopped&) {
+    } catch (...) {
+      job->failure = std::current_exception();
+    }
+  });
+}
+
+std::unique_ptr<PackedAhead> FilePrepacker::Take(const std::string& sourcePath) {
+  if (!ahead_ || ahead_->sourcePath != sourcePath) return nullptr;
+  thread_.join();
+  return std::move(ahead_);
+}
+
 void PackFileEntry(const std::string& sourcePath, const struct stat& info, const StoredPath& stored,
-                   PackMethod method, ArchiveRewrite& out) {
-  SourceFile source(sourcePath);
+                   PackMethod method, ArchiveRewrite& out, FilePrepacker* prepacker) {
+  std::unique_ptr<PackedAhead> ahead = prepacker ? prepacker->Take(sourcePath) : nullptr;
+  if (ahead && ahead->failure) std::rethrow_exception(ahead->failure);
+  std::optional<SourceFile> source;
+  if (!ahead) source.emplace(sourcePath);
   ProgressBeginEntry(sourcePath);
   if (static_cast<std::uint64_t>(info.st_size) > kLargestEntry) {
     throw WriteFailure(kUnlhaReadFailed,
@@ -183,14 +287,23 @@ void PackFileEntry(const std::string& sourcePath, const struct stat& info, const
   const std::uint64_t dataAt = out.size();
 
   std::optional<DataResult> data;
-  if (method != PackMethod::kStored && info.st_size > 0) {
-    data = TryPack(source, method, static_cast<std::uint64_t>(info.st_size), out);
+  if (ahead && ahead->data) {
+    out.Append(ahead->bytes.data(), ahead->bytes.size());
+    data = ahead->data;
+    AdvanceOrCancel(data->plainSize);
+  } else if (!ahead && method != PackMethod::kStored && info.st_size > 0) {
+    ArchiveTarget target(out);
+    data = TryPack(*source, method, static_cast<std::uint64_t>(info.st_size), target);
   }
   if (!data) {
     method = PackMethod::kStored;
     out.TruncateTo(dataAt);
-    source.Rewind();
-    data = CopyStored(source, static_cast<std::uint64_t>(info.st_size), out);
+    if (source) {
+      source->Rewind();
+    } else {
+      source.emplace(sourcePath);
+    }
+    data = CopyStored(*source, static_cast<std::uint64_t>(info.st_size), out);
   }
   if (data->plainSize > kLargestEntry) {
     throw WriteFailure(kUnlhaReadFailed,
