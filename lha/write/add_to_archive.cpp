@@ -75,33 +75,25 @@ ArchiveError AddToArchive(const AddRequest& request) {
     for (std::size_t i = 0; i < plan.size(); ++i) {
       if (!written[i]) steps.push_back({nullptr, i});
     }
-    auto suitsAhead = [&](const Step& step) {
+    std::vector<std::pair<std::string, std::uint64_t>> ahead;
+    for (const Step& step : steps) {
       const PlannedItem& item = plan[step.item];
-      return !step.copy && item.kind == PlannedItem::Kind::kFile &&
-             FilePrepacker::Suits(item.info, request.method);
-    };
+      if (!step.copy && item.kind == PlannedItem::Kind::kFile &&
+          FilePrepacker::Suits(item.info, request.method)) {
+        ahead.emplace_back(item.sourcePath, static_cast<std::uint64_t>(item.info.st_size));
+      }
+    }
 
     ArchiveRewrite out(request.archive);
     FilePrepacker prepacker(request.method);
     existing.CopyLeadingBytes(out);
-    std::size_t aheadUpTo = 0;  // steps before this one were packed ahead or passed
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-      if (steps[k].copy) {
-        existing.CopyEntry(*steps[k].copy, out);
-        continue;
+    prepacker.Plan(ahead);
+    for (const Step& step : steps) {
+      if (step.copy) {
+        existing.CopyEntry(*step.copy, out);
+      } else {
+        WriteItem(plan[step.item], request.method, out, prepacker);
       }
-      // While this thread packs a file, the other one packs the next small
-      // file after it.
-      if (k >= aheadUpTo) {
-        aheadUpTo = k + 1;
-        while (aheadUpTo < steps.size() && !suitsAhead(steps[aheadUpTo])) ++aheadUpTo;
-        if (aheadUpTo < steps.size()) {
-          const PlannedItem& next = plan[steps[aheadUpTo].item];
-          prepacker.Start(next.sourcePath, static_cast<std::uint64_t>(next.info.st_size));
-        }
-        ++aheadUpTo;
-      }
-      WriteItem(plan[steps[k].item], request.method, out, prepacker);
     }
     FinishRewrite(existing, out);
   });

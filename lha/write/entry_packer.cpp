@@ -22,8 +22,10 @@ namespace lha {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
-// Files up to this size may be packed ahead, in memory.
+// Files up to this size may be packed ahead, in memory, as long as the
+// files packed ahead and not yet written hold no more than kHeldAhead.
 constexpr std::uint64_t kLargestAhead = std::uint64_t{1} << 20;
+constexpr std::uint64_t kHeldAhead = std::uint64_t{4} << 20;
 // Sizes live in 32-bit header fields.
 constexpr std::uint64_t kLargestEntry = 0xFFFFFFFFu;
 
@@ -201,19 +203,24 @@ std::optional<DataResult> TryPack(SourceFile& source, PackMethod method, std::ui
   return result;
 }
 
-// Packs into memory on the thread that packs ahead; stops when asked.
+// Packs into memory, to be written when the file's turn comes. Stops when
+// `stop` is set; on the command's thread, also when the run is cancelled.
 class MemoryTarget : public PackTarget {
  public:
   struct Stopped {};
-  explicit MemoryTarget(const std::atomic<bool>& stop) : stop_(stop) {}
+  MemoryTarget(const std::atomic<bool>& stop, bool onCommandThread)
+      : stop_(stop), onCommandThread_(onCommandThread) {}
   void Append(const std::uint8_t* data, std::size_t size) override {
     if (stop_.load(std::memory_order_relaxed)) throw Stopped{};
     bytes.insert(bytes.end(), data, data + size);
   }
   std::uint64_t size() const override { return bytes.size(); }
   void TruncateTo(std::uint64_t offset) override { bytes.resize(offset); }
+  // The bytes are told when the file's turn comes; the caller still hears
+  // from the run, so that a cancel acts now.
   void Advance(std::uint64_t) override {
     if (stop_.load(std::memory_order_relaxed)) throw Stopped{};
+    if (onCommandThread_) AdvanceOrCancel(0);
   }
   void Rewind(std::uint64_t) override {}
 
@@ -221,21 +228,33 @@ class MemoryTarget : public PackTarget {
 
  private:
   const std::atomic<bool>& stop_;
+  bool onCommandThread_;
 };
 
 }  // namespace
 
 struct PackedAhead {
-  std::string sourcePath;
   std::optional<DataResult> data;  // nullopt: store the file
   std::vector<std::uint8_t> bytes;
   std::exception_ptr failure;  // thrown when the file's turn comes
 };
 
+struct FilePrepacker::Job {
+  enum class State { kWaiting, kPacking, kPacked, kOwnTurn };
+  std::string sourcePath;
+  std::uint64_t size = 0;
+  State state = State::kWaiting;
+  std::unique_ptr<PackedAhead> result;
+};
+
 FilePrepacker::FilePrepacker(PackMethod method) : method_(method) {}
 
 FilePrepacker::~FilePrepacker() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -244,27 +263,92 @@ bool FilePrepacker::Suits(const struct stat& info, PackMethod method) {
          static_cast<std::uint64_t>(info.st_size) <= kLargestAhead;
 }
 
-void FilePrepacker::Start(const std::string& sourcePath, std::uint64_t size) {
-  if (thread_.joinable()) thread_.join();
-  ahead_ = std::make_unique<PackedAhead>();
-  ahead_->sourcePath = sourcePath;
-  thread_ = std::thread([this, size, job = ahead_.get()] {
-    try {
-      SourceFile source(job->sourcePath);
-      MemoryTarget target(stop_);
-      job->data = TryPack(source, method_, size, target);
-      job->bytes = std::move(target.bytes);
-    } catch (const MemoryTarget::Stopped&) {
-    } catch (...) {
-      job->failure = std::current_exception();
-    }
-  });
+void FilePrepacker::Plan(const std::vector<std::pair<std::string, std::uint64_t>>& files) {
+  for (const auto& [path, size] : files) {
+    jobs_.push_back(std::make_unique<Job>());
+    jobs_.back()->sourcePath = path;
+    jobs_.back()->size = size;
+  }
+  if (jobs_.size() > 1) thread_ = std::thread([this] { Run(); });
+}
+
+// Packs `job` into memory, with the lock released.
+void FilePrepacker::Pack(Job& job, bool onCommandThread) {
+  auto result = std::make_unique<PackedAhead>();
+  try {
+    SourceFile source(job.sourcePath);
+    MemoryTarget target(stop_, onCommandThread);
+    result->data = TryPack(source, method_, job.size, target);
+    result->bytes = std::move(target.bytes);
+  } catch (const MemoryTarget::Stopped&) {
+  } catch (const WriteFailure& failure) {
+    if (failure.code() == kUnlhaCancelled) throw;
+    result->failure = std::current_exception();
+  } catch (...) {
+    result->failure = std::current_exception();
+  }
+  std::lock_guard lock(mutex_);
+  job.result = std::move(result);
+  job.state = Job::State::kPacked;
+  changed_.notify_all();
+}
+
+// The next file nobody has begun, after `from`, if there is memory to hold
+// it; marked as begun.
+FilePrepacker::Job* FilePrepacker::NextToPack(std::size_t from) {
+  for (std::size_t i = from; i < jobs_.size(); ++i) {
+    Job& job = *jobs_[i];
+    if (job.state != Job::State::kWaiting) continue;
+    if (held_ != 0 && held_ + job.size > kHeldAhead) return nullptr;
+    job.state = Job::State::kPacking;
+    held_ += job.size;
+    return &job;
+  }
+  return nullptr;
+}
+
+void FilePrepacker::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    Job* job = nullptr;
+    changed_.wait(lock, [&] { return stop_ || (job = NextToPack(turn_)) != nullptr || Done(); });
+    if (!job) return;
+    lock.unlock();
+    Pack(*job, /*onCommandThread=*/false);
+    lock.lock();
+  }
+}
+
+bool FilePrepacker::Done() const {
+  for (std::size_t i = turn_; i < jobs_.size(); ++i) {
+    if (jobs_[i]->state == Job::State::kWaiting) return false;
+  }
+  return true;
 }
 
 std::unique_ptr<PackedAhead> FilePrepacker::Take(const std::string& sourcePath) {
-  if (!ahead_ || ahead_->sourcePath != sourcePath) return nullptr;
-  thread_.join();
-  return std::move(ahead_);
+  std::unique_lock lock(mutex_);
+  while (turn_ < jobs_.size() && jobs_[turn_]->sourcePath != sourcePath) ++turn_;
+  if (turn_ == jobs_.size()) return nullptr;
+  Job& job = *jobs_[turn_++];
+  changed_.notify_all();
+  if (job.state == Job::State::kWaiting) {
+    job.state = Job::State::kOwnTurn;  // the caller packs it
+    return nullptr;
+  }
+  // While the other thread packs this file, pack the next ones here.
+  while (job.state != Job::State::kPacked) {
+    if (Job* next = NextToPack(turn_)) {
+      lock.unlock();
+      Pack(*next, /*onCommandThread=*/true);
+      lock.lock();
+    } else {
+      changed_.wait(lock);
+    }
+  }
+  held_ -= job.size;
+  changed_.notify_all();
+  return std::move(job.result);
 }
 
 void PackFileEntry(const std::string& sourcePath, const struct stat& info, const StoredPath& stored,
