@@ -152,9 +152,15 @@ void WriteBlock(std::span<const Token> tokens, PositionCoding positions, BitWrit
   for (const Token& t : tokens) {
     bits.Put(codes[t.code], codeLengths[t.code]);
     if (t.code < 256) continue;
+    // The position's code and its extra bits (at most 16 + 15) go together.
     const int p = PositionSymbol(t.offset);
-    if (!singlePosition) bits.Put(positionCodes[p], positionLengths[p]);
-    if (p >= 2) bits.Put(t.offset, p - 1);
+    const int extra = p >= 2 ? p - 1 : 0;
+    const std::uint32_t extraBits = t.offset & ((1u << extra) - 1);
+    if (singlePosition) {
+      bits.Put(extraBits, extra);
+    } else {
+      bits.Put((std::uint32_t{positionCodes[p]} << extra) | extraBits, positionLengths[p] + extra);
+    }
   }
 }
 

@@ -1,38 +1,40 @@
 #include "lha/encode/huffman_code.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <numeric>
-#include <queue>
-#include <utility>
 
 namespace lha {
 namespace {
 
-// Unlimited Huffman depths, indexed like `used` (symbols sorted by rising
-// frequency). Ties are broken by node index, so the result is deterministic.
+// Unlimited Huffman depths, indexed like `weights` (symbols sorted by
+// falling frequency). Leaves taken from the back are in rising weight order
+// and merged nodes are made in rising weight order, so two queues replace a
+// heap; on equal weights a leaf goes first, and of two leaves or two merged
+// nodes the older one, which keeps the result deterministic.
 std::vector<int> HuffmanDepths(const std::vector<std::uint32_t>& weights) {
-  const std::size_t leaves = weights.size();
-  std::vector<std::uint64_t> weight(weights.begin(), weights.end());
-  std::vector<int> parent(2 * leaves - 1, -1);
-  using Item = std::pair<std::uint64_t, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  for (std::size_t i = 0; i < leaves; ++i) queue.emplace(weight[i], static_cast<int>(i));
-  while (queue.size() > 1) {
-    const auto [w1, a] = queue.top();
-    queue.pop();
-    const auto [w2, b] = queue.top();
-    queue.pop();
-    const int node = static_cast<int>(weight.size());
-    weight.push_back(w1 + w2);
-    parent[a] = parent[b] = node;
-    queue.emplace(w1 + w2, node);
+  const int leaves = static_cast<int>(weights.size());
+  const int nodes = 2 * leaves - 1;
+  std::vector<std::uint64_t> weight(nodes);
+  std::vector<int> parent(nodes, -1);
+  int nextLeaf = leaves - 1;  // lightest leaf not yet merged
+  int nextMerged = leaves;    // oldest merged node not yet merged again
+  auto takeLightest = [&](int made) {
+    if (nextLeaf >= 0 && (nextMerged == made || weights[nextLeaf] <= weight[nextMerged])) {
+      weight[nextLeaf] = weights[nextLeaf];
+      return nextLeaf--;
+    }
+    return nextMerged++;
+  };
+  for (int made = leaves; made < nodes; ++made) {
+    const int a = takeLightest(made);
+    const int b = takeLightest(made);
+    weight[made] = weight[a] + weight[b];
+    parent[a] = parent[b] = made;
   }
   // Parents always have larger indices, so one backward pass gives depths.
-  std::vector<int> depth(weight.size(), 0);
-  for (int node = static_cast<int>(weight.size()) - 2; node >= 0; --node) {
-    depth[node] = depth[parent[node]] + 1;
-  }
+  std::vector<int> depth(nodes, 0);
+  for (int node = nodes - 2; node >= 0; --node) depth[node] = depth[parent[node]] + 1;
   depth.resize(leaves);
   return depth;
 }
@@ -94,13 +96,19 @@ std::vector<std::uint8_t> BuildCodeLengths(std::span<const std::uint32_t> freq, 
 }
 
 std::vector<std::uint16_t> CanonicalCodes(std::span<const std::uint8_t> lengths) {
-  std::vector<std::uint16_t> codes(lengths.size(), 0);
+  std::array<std::uint32_t, kMaxCodeLength + 2> next{};
+  for (auto len : lengths) ++next[len];
+  // next[len] becomes the first code of that length.
   std::uint32_t code = 0;
+  next[0] = 0;
   for (int len = 1; len <= kMaxCodeLength; ++len) {
-    for (std::size_t s = 0; s < lengths.size(); ++s) {
-      if (lengths[s] == len) codes[s] = static_cast<std::uint16_t>(code++);
-    }
-    code <<= 1;
+    const std::uint32_t count = next[len];
+    next[len] = code;
+    code = (code + count) << 1;
+  }
+  std::vector<std::uint16_t> codes(lengths.size(), 0);
+  for (std::size_t s = 0; s < lengths.size(); ++s) {
+    if (lengths[s] != 0) codes[s] = static_cast<std::uint16_t>(next[lengths[s]]++);
   }
   return codes;
 }

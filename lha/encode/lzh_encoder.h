@@ -19,11 +19,35 @@ class PackedSink {
   virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
 };
 
+// Whether the encoder may stop packing input that does not get smaller.
+enum class OnNoise { kKeepPacking, kGiveUp };
+
+// What became of the input, known after Finish.
+enum class PackOutcome {
+  kPacked,
+  // The first stretch did not get any smaller, nor did anything after it
+  // look as if it would: the input is best stored. The sink has had only
+  // the packed start.
+  kGaveUp,
+  // As kGaveUp, but a later stretch looked packable: pack it again with
+  // OnNoise::kKeepPacking.
+  kGaveUpTooSoon,
+};
+
+// Input past its first 64 KiB (-lh7-: 128 KiB) is parsed in stretches of
+// that length, which two threads can share; the output is the same either
+// way.
+enum class ParseThreads { kOne, kTwo };
+
 class LzhEncoder {
  public:
   // `method` must be kLh5, kLh6 or kLh7. `expectedSize`, when known, keeps
   // the memory for small inputs small; any amount of input still works.
-  LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize = UINT64_MAX);
+  // With OnNoise::kGiveUp, input whose first stretch (16 KiB) does not pack
+  // smaller at all, as already-compressed data, is not packed further but
+  // only watched for anything that would pack; see outcome().
+  LzhEncoder(PackMethod method, PackedSink& sink, std::uint64_t expectedSize = UINT64_MAX,
+             OnNoise onNoise = OnNoise::kKeepPacking, ParseThreads threads = ParseThreads::kTwo);
   ~LzhEncoder();
   LzhEncoder(const LzhEncoder&) = delete;
   LzhEncoder& operator=(const LzhEncoder&) = delete;
@@ -35,6 +59,8 @@ class LzhEncoder {
 
   // Packed bytes handed to the sink so far.
   std::uint64_t packedSize() const;
+
+  PackOutcome outcome() const;
 
  private:
   class Impl;

@@ -14,6 +14,12 @@ std::uint32_t Load32(const std::uint8_t* p) {
   return v;
 }
 
+std::uint16_t Load16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 std::uint64_t Load64(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -57,16 +63,16 @@ bool WorthTaking(int length, std::uint32_t distance, const Match& best) {
 
 MatchFinder::MatchFinder(std::uint32_t window)
     : window_(window),
-      prevMask_(2 * window - 1),
       head_(std::size_t{1} << kHashBits),
       head3_(std::size_t{1} << kHash3Bits),
-      prev_(2 * std::size_t{window}) {}
+      prev_(window) {}
 
 Candidates MatchFinder::Insert(std::uint32_t pos, const std::uint8_t* cur) {
   Candidates found;
   std::uint32_t& slot = head_[Hash4(cur, kHashBits)];
   found.chain = slot;
-  prev_[pos & prevMask_] = slot;
+  const std::uint32_t step = pos + 1 - slot;  // to the previous position, when slot != 0
+  prev_[pos & (window_ - 1)] = slot != 0 && step <= 0xFFFF ? static_cast<std::uint16_t>(step) : 0;
   slot = pos + 1;
   std::uint32_t& slot3 = head3_[Hash3(cur)];
   found.nearest3 = slot3;
@@ -87,24 +93,31 @@ Match MatchFinder::Longest(const std::uint8_t* cur, std::uint32_t pos, Candidate
       best = {bestLength, distance};
     }
   }
-  std::uint32_t chain = candidates.chain;
+  if (candidates.chain == 0) return best;
+  std::uint32_t candidate = candidates.chain - 1;
+  bool more = true;
   int budget = beat >= effort.goodLength ? effort.maxChain / 4 : effort.maxChain;
-  // The prev table holds two windows, so links of in-window candidates are
-  // never overwritten; an out-of-window candidate ends the walk.
-  while (chain != 0 && budget-- > 0 && bestLength < maxLength) {
-    const std::uint32_t candidate = chain - 1;
+  const std::uint16_t* const prev = prev_.data();
+  const std::uint32_t prevMask = window_ - 1;
+  const std::uint32_t window = window_;
+  while (more && budget-- > 0 && bestLength < maxLength) {
     const std::uint32_t distance = pos - candidate;
-    if (distance > window_ || distance == 0) break;
+    if (distance - 1 >= window) break;  // 0 or beyond the window
+    // The next link is fetched before the comparison's outcome is known, so
+    // a mispredicted rejection does not also wait for it.
+    const std::uint16_t step = prev[candidate & prevMask];
+    more = step != 0;
+    candidate -= step;
     const std::uint8_t* match = cur - distance;
-    if (match[bestLength] == cur[bestLength] && match[0] == cur[0] && match[1] == cur[1]) {
-      const int length = CommonLength(cur, match, maxLength);
-      if (length > bestLength && WorthTaking(length, distance, best)) {
-        bestLength = length;
-        best = {length, distance};
-        if (length >= effort.niceLength) break;
-      }
+    // Almost every candidate fails on the byte that would make it longer.
+    if (match[bestLength] != cur[bestLength]) continue;
+    if (Load16(match) != Load16(cur)) continue;
+    const int length = CommonLength(cur, match, maxLength);
+    if (length > bestLength && WorthTaking(length, distance, best)) {
+      bestLength = length;
+      best = {length, distance};
+      if (length >= effort.niceLength) break;
     }
-    chain = prev_[candidate & prevMask_];
   }
   return best;
 }

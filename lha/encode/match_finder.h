@@ -47,11 +47,14 @@ class MatchFinder {
   static constexpr int kHashBits = 16;
 
   std::uint32_t window_;
-  std::uint32_t prevMask_;
-  // Entries hold position + 1, so 0 ends a chain.
+  // Heads hold position + 1, so 0 is none.
   ZeroedArray<std::uint32_t> head_;   // by four-byte hash
   ZeroedArray<std::uint32_t> head3_;  // by three-byte hash
-  ZeroedArray<std::uint32_t> prev_;
+  // By position modulo the window: how far back the chain goes on, 0 where
+  // it ends. A step past 65535 would leave any window, so 16 bits do. The
+  // one slot a new position overwrites belongs to the candidate exactly one
+  // window back, whose next step would leave the window anyway.
+  ZeroedArray<std::uint16_t> prev_;
 };
 
 }  // namespace lha

@@ -13,10 +13,11 @@
 namespace lha {
 namespace {
 
-void WriteItem(const PlannedItem& item, PackMethod method, ArchiveRewrite& out) {
+void WriteItem(const PlannedItem& item, PackMethod method, ArchiveRewrite& out,
+               FilePrepacker& prepacker) {
   switch (item.kind) {
     case PlannedItem::Kind::kFile:
-      PackFileEntry(item.sourcePath, item.info, item.stored, method, out);
+      PackFileEntry(item.sourcePath, item.info, item.stored, method, out, &prepacker);
       break;
     case PlannedItem::Kind::kFolder:
       PackFolderEntry(item.info, item.stored, out);
@@ -54,20 +55,45 @@ ArchiveError AddToArchive(const AddRequest& request) {
       if (item.kind == PlannedItem::Kind::kFile)
         ProgressAddTotal(static_cast<std::uint64_t>(item.info.st_size));
     }
-    ArchiveRewrite out(request.archive);
-    existing.CopyLeadingBytes(out);
+    // The new archive in order: each old entry copied, or the new entry
+    // that takes the place of the first old one of its path; then the
+    // other new entries.
+    struct Step {
+      const Entry* copy = nullptr;
+      std::size_t item = 0;  // when not copying
+    };
+    std::vector<Step> steps;
     for (const Entry& entry : existing.entries()) {
       const auto replacing = planned.find(ComparablePath(entry.path));
       if (entry.path.empty() || replacing == planned.end()) {
-        existing.CopyEntry(entry, out);
+        steps.push_back({&entry});
       } else if (!written[replacing->second]) {
-        // The new entry takes the place of the first old one of its path.
-        WriteItem(plan[replacing->second], request.method, out);
+        steps.push_back({nullptr, replacing->second});
         written[replacing->second] = true;
       }
     }
     for (std::size_t i = 0; i < plan.size(); ++i) {
-      if (!written[i]) WriteItem(plan[i], request.method, out);
+      if (!written[i]) steps.push_back({nullptr, i});
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> ahead;
+    for (const Step& step : steps) {
+      const PlannedItem& item = plan[step.item];
+      if (!step.copy && item.kind == PlannedItem::Kind::kFile &&
+          FilePrepacker::Suits(item.info, request.method)) {
+        ahead.emplace_back(item.sourcePath, static_cast<std::uint64_t>(item.info.st_size));
+      }
+    }
+
+    ArchiveRewrite out(request.archive);
+    FilePrepacker prepacker(request.method);
+    existing.CopyLeadingBytes(out);
+    prepacker.Plan(ahead);
+    for (const Step& step : steps) {
+      if (step.copy) {
+        existing.CopyEntry(*step.copy, out);
+      } else {
+        WriteItem(plan[step.item], request.method, out, prepacker);
+      }
     }
     FinishRewrite(existing, out);
   });

@@ -173,6 +173,81 @@ TEST(LzhEncoderTest, OutputDoesNotDependOnHowInputIsSplitOrBuffered) {
   EXPECT_TRUE(pieces == whole);
 }
 
+// Packing that may give up on noise: it stops early only where nothing
+// after the start would pack, and never changes what it does pack.
+TEST(LzhEncoderTest, GivesUpOnNoiseOnlyWhenNothingLaterPacks) {
+  const Bytes noise = Random(1 << 20, 2);
+  Bytes noiseThenText = Random(100000, 3);
+  const Bytes text = Text(300000);
+  noiseThenText.insert(noiseThenText.end(), text.begin(), text.end());
+  struct Case {
+    const char* name;
+    Bytes plain;
+    PackOutcome outcome;
+  };
+  const Case cases[] = {
+      {"text", text, PackOutcome::kPacked},
+      {"mixed", Mixed(600000), PackOutcome::kPacked},
+      {"noise", noise, PackOutcome::kGaveUp},
+      {"noise, then text", noiseThenText, PackOutcome::kGaveUpTooSoon},
+  };
+  for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh7}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(PackMethodId(method)) + " " + c.name);
+      Bytes packed;
+      struct Collect : PackedSink {
+        Bytes* out;
+        void Write(const std::uint8_t* d, std::size_t n) override {
+          out->insert(out->end(), d, d + n);
+        }
+      } sink;
+      sink.out = &packed;
+      LzhEncoder encoder(method, sink, c.plain.size(), OnNoise::kGiveUp);
+      encoder.Write(c.plain.data(), c.plain.size());
+      encoder.Finish();
+      EXPECT_EQ(encoder.outcome(), c.outcome);
+      if (c.outcome == PackOutcome::kPacked) {
+        EXPECT_TRUE(packed == PackBuffer(method, c.plain));
+      } else {
+        // Stopped after its first stretch, not at the end.
+        EXPECT_LT(packed.size(), c.plain.size() / 4);
+      }
+    }
+  }
+}
+
+Bytes PackWith(PackMethod method, const Bytes& plain, ParseThreads threads) {
+  Bytes out;
+  struct Collect : PackedSink {
+    Bytes* out;
+    void Write(const std::uint8_t* d, std::size_t n) override { out->insert(out->end(), d, d + n); }
+  } sink;
+  sink.out = &out;
+  LzhEncoder encoder(method, sink, plain.size(), OnNoise::kKeepPacking, threads);
+  encoder.Write(plain.data(), plain.size());
+  encoder.Finish();
+  return out;
+}
+
+// Past its first stretch (64 KiB, -lh7-: 128 KiB) the input is parsed in
+// stretches as long, on two threads or one. Sizes around the cuts, and
+// inputs that end within the few bytes read past a cut, must unpack, and
+// come out the same either way.
+TEST(LzhEncoderTest, StretchesParsedOnTwoThreadsPackAsOnOne) {
+  for (PackMethod method : {PackMethod::kLh5, PackMethod::kLh7}) {
+    const std::size_t kStretch = method == PackMethod::kLh7 ? 1 << 17 : 1 << 16;
+    const Bytes mixed = Mixed(3 * kStretch + 100);
+    for (std::size_t size : {kStretch - 1, kStretch, kStretch + 1, kStretch + 7, kStretch + 9,
+                             2 * kStretch + 3, 3 * kStretch + 100}) {
+      SCOPED_TRACE(std::string(PackMethodId(method)) + " " + std::to_string(size));
+      const Bytes plain(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(size));
+      const Bytes two = PackWith(method, plain, ParseThreads::kTwo);
+      EXPECT_TRUE(two == PackWith(method, plain, ParseThreads::kOne));
+      EXPECT_TRUE(UnpackWithOurDecoder(method, two, plain.size()) == plain);
+    }
+  }
+}
+
 TEST(LzhEncoderTest, EmptyInputPacksToNothing) {
   EXPECT_TRUE(PackBuffer(PackMethod::kLh5, {}).empty());
 }

@@ -2,10 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "lha/command_line.h"
+#include "lha/encode/lzh_encoder.h"
+#include "lha/engine.h"
 #include "lha/write/tests/read_back.h"
 #include "testing/files.h"
 #include "testing/run_engine.h"
@@ -112,15 +116,27 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
   Make("text", SampleText(20000));
   Make("noise", Noise(20000));
   Make("empty", "");
+  // Long enough for the packer to give up on the noise, and then to find
+  // that the text after it packs.
+  Make("long noise", Noise(300000));
+  Make("noise, then text", Noise(100000) + SampleText(100000));
   struct Case {
     const char* option;
     const char* file;
     const char* method;
   };
   const Case cases[] = {
-      {"", "text", "-lh5-"},      {"-lh5", "text", "-lh5-"}, {"-lh6", "text", "-lh6-"},
-      {"-lh7", "text", "-lh7-"},  {"-lh0", "text", "-lh0-"}, {"-lh7", "noise", "-lh0-"},
+      {"", "text", "-lh5-"},
+      {"-lh5", "text", "-lh5-"},
+      {"-lh6", "text", "-lh6-"},
+      {"-lh7", "text", "-lh7-"},
+      {"-lh0", "text", "-lh0-"},
+      {"-lh7", "noise", "-lh0-"},
       {"-lh5", "empty", "-lh0-"},
+      {"-lh5", "long noise", "-lh0-"},
+      {"-lh7", "long noise", "-lh0-"},
+      {"-lh5", "noise, then text", "-lh5-"},
+      {"-lh7", "noise, then text", "-lh7-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.file);
@@ -134,6 +150,74 @@ TEST_F(AddDeleteTest, MethodSwitchAndStoredFallback) {
     EXPECT_LE(entries[0].packedSize, entries[0].originalSize);
     EXPECT_EQ(Extracted(c.file), ReadFile(Src(c.file)));
   }
+}
+
+// Small files are packed ahead, on a second thread, while the one before
+// them is written. Each entry must come out as packing it alone does, in
+// its place: packed, stored, empty, too big to pack ahead, or replacing an
+// old entry.
+TEST_F(AddDeleteTest, FilesPackedAheadComeOutAsPackedInTurn) {
+  struct File {
+    std::string path;
+    std::string bytes;
+    const char* method;
+  };
+  const std::vector<File> files = {
+      {"d/a.txt", SampleText(30000, 1), "-lh7-"},
+      {"d/b.bin", Noise(40000, 2), "-lh0-"},
+      {"d/c.txt", SampleText(50000, 3), "-lh7-"},
+      {"d/d.txt", "", "-lh0-"},
+      {"d/e.txt", SampleText((1 << 20) + 5, 4), "-lh7-"},
+      {"d/f.txt", SampleText(700, 5), "-lh7-"},
+      {"d/g.bin", Noise(300000, 6), "-lh0-"},
+      {"d/h.txt", SampleText(90000, 7), "-lh7-"},
+  };
+  Make("d/c.txt", "old c");
+  ASSERT_EQ(Run({"a", "-lh7", Arc(), dir_ / "src/", "d/c.txt"}).result, kUnlhaOk);
+  for (const File& f : files) Make(f.path, f.bytes);
+  const auto r = Run({"a", "-lh7", Arc(), dir_ / "src/", "d"});
+  ASSERT_EQ(r.result, kUnlhaOk) << r.output;
+
+  const auto entries = ReadEntries(Arc());
+  EXPECT_EQ(ListedPaths(entries), (Strings{"d/c.txt", "d", "d/a.txt", "d/b.bin", "d/d.txt",
+                                           "d/e.txt", "d/f.txt", "d/g.bin", "d/h.txt"}));
+  const std::string archive = ReadFile(Arc());
+  for (const File& f : files) {
+    SCOPED_TRACE(f.path);
+    const auto e = std::find_if(entries.begin(), entries.end(),
+                                [&](const Entry& entry) { return entry.path == f.path; });
+    ASSERT_NE(e, entries.end());
+    EXPECT_EQ(e->methodId, f.method);
+    const std::string data = archive.substr(e->dataOffset, e->packedSize);
+    if (e->methodId == "-lh7-") {
+      const auto alone = PackBuffer(
+          PackMethod::kLh7,
+          std::span(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size()));
+      EXPECT_TRUE(data == std::string(alone.begin(), alone.end()));
+    } else {
+      EXPECT_EQ(data, f.bytes);
+    }
+    EXPECT_EQ(Extracted(f.path), f.bytes);
+  }
+}
+
+// Cancelling while small files are packed ahead stops that thread too and
+// leaves the archive as it was.
+TEST_F(AddDeleteTest, CancelledAddOfManySmallFilesLeavesTheArchiveUnchanged) {
+  Make("old.txt", "old");
+  ASSERT_EQ(Run({"a", Arc(), Src("old.txt")}).result, kUnlhaOk);
+  const std::string before = ReadFile(Arc());
+  for (int i = 0; i < 40; ++i) Make("many/f" + std::to_string(i), SampleText(60000, i));
+  for (double share : {0.0, 0.3, 0.9}) {
+    RunOptions options;
+    options.progress = [share](const Progress& p) {
+      return static_cast<double>(p.bytesDone) < share * static_cast<double>(p.bytesTotal);
+    };
+    const RunResult run = kobiki::testing::RunEngine({"a", Arc(), Src("many")}, options);
+    EXPECT_EQ(run.result, kUnlhaCancelled) << share << ": " << run.output;
+    EXPECT_TRUE(ReadFile(Arc()) == before) << "changed after a cancel at " << share;
+  }
+  EXPECT_TRUE(HiddenFiles(dir_.path()).empty());
 }
 
 TEST_F(AddDeleteTest, JapaneseAndOtherNamesReadBackExactly) {
