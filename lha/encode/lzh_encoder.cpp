@@ -117,14 +117,7 @@ class ParseLane {
     std::unique_lock lock(mutex_);
     if (s->done) return;
     if (!running_ && !queue_.empty() && queue_.front() == s) {
-      queue_.pop_front();
-      running_ = true;
-      lock.unlock();
-      ParseOne(s);
-      lock.lock();
-      running_ = false;
-      s->done = true;
-      wake_.notify_all();
+      ParseFront(lock);
       return;
     }
     wake_.wait(lock, [s] { return s->done; });
@@ -144,16 +137,22 @@ class ParseLane {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || (!running_ && !queue_.empty()); });
       if (stop_) return;
-      Stretch* s = queue_.front();
-      queue_.pop_front();
-      running_ = true;
-      lock.unlock();
-      ParseOne(s);
-      lock.lock();
-      running_ = false;
-      s->done = true;
-      wake_.notify_all();
+      ParseFront(lock);
     }
+  }
+
+  // Parses the queue's oldest stretch with the lock released, whichever
+  // thread gets to it first.
+  void ParseFront(std::unique_lock<std::mutex>& lock) {
+    Stretch* s = queue_.front();
+    queue_.pop_front();
+    running_ = true;
+    lock.unlock();
+    ParseOne(s);
+    lock.lock();
+    running_ = false;
+    s->done = true;
+    wake_.notify_all();
   }
 
   LazyParser parser_;
