@@ -126,8 +126,9 @@ class StaticHuffmanDecoder final : public LzDecoder {
       // One refill serves two symbols (16 bits each at most) whenever the
       // block still holds two. Below `roomy` two literals or a whole match
       // fit before `end`, so nothing needs cutting.
-      std::uint8_t* const roomy =
-          std::min(stop, end - std::min<std::size_t>(end - out, Codes::kMaxMatch));
+      std::uint8_t* const roomy = end - out > static_cast<std::ptrdiff_t>(Codes::kMaxMatch)
+                                      ? std::min(stop, end - Codes::kMaxMatch)
+                                      : out;
       while (left >= 2 && out < roomy) {
         bits.Refill();
         int code = codes.Decode<kCodeTableBits>(bits);

@@ -22,13 +22,6 @@ OutputWindow::OutputWindow(std::size_t window, std::size_t maxMatch, std::uint64
   writePos_ = readPos_ = window;
 }
 
-std::size_t OutputWindow::Take(std::uint8_t* out, std::size_t n) {
-  const std::size_t count = std::min(n, writePos_ - readPos_);
-  std::memcpy(out, buffer_.get() + readPos_, count);
-  readPos_ += count;
-  return count;
-}
-
 std::span<const std::uint8_t> OutputWindow::TakeView(std::size_t n) {
   const std::size_t count = std::min(n, writePos_ - readPos_);
   const std::span<const std::uint8_t> view(buffer_.get() + readPos_, count);

@@ -54,8 +54,6 @@ class OutputWindow {
   std::uint64_t remaining() const { return remaining_; }
   std::size_t window() const { return window_; }
 
-  // Hands decoded bytes to the caller; returns how many.
-  std::size_t Take(std::uint8_t* out, std::size_t n);
   // Up to n decoded bytes where they lie, marked as taken.
   std::span<const std::uint8_t> TakeView(std::size_t n);
   // Called once every decoded byte has been taken, before decoding more.
