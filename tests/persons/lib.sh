@@ -26,19 +26,23 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-# Sets VIEWED to the file the recording gio was asked to open after WHAT
-# ($1), and checks it is lhasa's extraction of the same entry.
-viewed_by_gio() {
-  started="$(cat "$RECORD/gio" 2>/dev/null)" || true
-  desktop="$ENVDIR/data/applications/recording-editor.desktop"
+# Sets VIEWED to the file the recording PROGRAM ($2) was asked to open,
+# with the words PREFIX ($3) before it, after WHAT ($1), and checks it is
+# in TMP and is lhasa's extraction of the same entry.
+viewed_by() {
+  started="$(cat "$RECORD/$2" 2>/dev/null)" || true
   case "$started" in
-    "<launch><$desktop><$TMP/"*">") ;;
-    *) fail "$1 started gio as '$started'" ;;
+    "$3<$TMP/"*">") ;;
+    *) fail "$1 started $2 as '$started'" ;;
   esac
-  VIEWED="${started#<launch><$desktop><}"
+  VIEWED="${started#"$3"<}"
   VIEWED="${VIEWED%>}"
   [ -f "$VIEWED" ] && cmp -s "$VIEWED" "$WORK/reference/${VIEWED##*/}" ||
     fail "the file viewed after $1, '$VIEWED', is not lhasa's"
+}
+# The same for the file handed to the desktop's editor through gio.
+viewed_by_gio() {
+  viewed_by "$1" gio "<launch><$ENVDIR/data/applications/recording-editor.desktop>"
 }
 # Stops the test at once: what follows depends on this step.
 die() {

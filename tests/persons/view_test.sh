@@ -21,15 +21,8 @@ menu r
 sleep 1
 no_message_box "after ﾃｷｽﾄ読込"
 shot view-read
-started="$(cat "$RECORD/x-terminal-emulator" 2>/dev/null)" || true
-case "$started" in
-  "<-e><sensible-editor><$TMP/"*">") ;;
-  *) fail "ﾃｷｽﾄ読込 started x-terminal-emulator as '$started'" ;;
-esac
-first="${started#<-e><sensible-editor><}"
-first="${first%>}"
-[ -f "$first" ] && cmp -s "$first" "$WORK/reference/${first##*/}" ||
-  fail "the viewed file $first is not lhasa's ${first##*/}"
+viewed_by "ﾃｷｽﾄ読込" x-terminal-emulator "<-e><sensible-editor>"
+first="$VIEWED"
 
 double_click_row 1
 for _ in $(seq 50); do [ -s "$RECORD/gio" ] && break; sleep 0.1; done
